@@ -1,0 +1,22 @@
+// Whole-file reads and writes: each file is opened, read or written in one
+// go and closed again.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+// The file's bytes, or std::nullopt when it cannot be opened or read.
+std::optional<std::string> readFileBytes(const std::filesystem::path& path);
+
+// Creates or truncates `path` and writes `bytes`; false on any failure.
+bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
+
+// Reads a plain GBK file; on success replaces `target` with its content up to
+// the first NUL byte and returns true. Otherwise `target` is untouched.
+bool readPlainFile(const std::filesystem::path& path, std::string& target);
+
+}  // namespace orv

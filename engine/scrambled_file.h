@@ -1,0 +1,33 @@
+// The scrambled format of the nine .dat files: the text XORed with one key
+// byte, followed by a 4-byte trailer "qor\0" XORed with the base key.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+// The key byte derived from the key string; both directions use it.
+unsigned char scrambleKey();
+
+// Scrambles `text` and appends the trailer: the bytes of a .dat file.
+std::string scrambleText(std::string_view text);
+
+// Unscrambles the bytes of a whole .dat file. std::nullopt when the trailer
+// does not decode (a file shorter than the trailer included). The text stops
+// at its first NUL byte.
+std::optional<std::string> unscrambleText(std::string_view fileBytes);
+
+enum class ScrambledRead { ok, missing, badTrailer };
+
+// Reads and unscrambles `path`; on success replaces `target`. Otherwise the
+// target is left as it was.
+ScrambledRead readScrambledFile(std::string& target, const std::filesystem::path& path);
+
+// Writes `text` to `path` in the scrambled format. False when the file cannot
+// be created or written.
+bool writeScrambledFile(std::string_view text, const std::filesystem::path& path);
+
+}  // namespace orv

@@ -1,0 +1,55 @@
+#include "engine/scrambled_file.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/file_bytes.h"
+#include "tests/temp_dir.h"
+
+namespace orv {
+namespace {
+
+TEST(ScrambledFile, RoundTripsAnyTextWithoutNul) {
+    TempDir dir;
+    const std::string texts[] = {"", "a", std::string(255, 'x'), std::string(256, '\xD6'),
+                                 "\xD6\xD0zhong1\r\n\xCE\xC4wen2\n"};
+    for (const std::string& text : texts) {
+        auto path = dir.path() / "t.dat";
+        ASSERT_TRUE(writeScrambledFile(text, path));
+        EXPECT_EQ(std::filesystem::file_size(path), text.size() + 4);
+        std::string back = "old";
+        EXPECT_EQ(readScrambledFile(back, path), ScrambledRead::ok);
+        EXPECT_EQ(back, text);
+    }
+}
+
+TEST(ScrambledFile, BadOrShortTrailerLeavesTargetAlone) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"shorter than trailer", "abc"},
+        {"plain text", "hello world"},
+        {"damaged trailer", scrambleText("abc").substr(0, 6) + "x"},
+    };
+    for (const Case& c : cases) {
+        auto path = dir.path() / "bad.dat";
+        ASSERT_TRUE(writeFileBytes(path, c.bytes));
+        std::string target = "kept";
+        EXPECT_EQ(readScrambledFile(target, path), ScrambledRead::badTrailer) << c.name;
+        EXPECT_EQ(target, "kept") << c.name;
+    }
+    std::string target = "kept";
+    EXPECT_EQ(readScrambledFile(target, dir.path() / "missing.dat"), ScrambledRead::missing);
+    EXPECT_EQ(target, "kept");
+}
+
+TEST(ScrambledFile, TextEndsAtFirstNul) {
+    auto text = unscrambleText(scrambleText(std::string("ab\0cd", 5)));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "ab");
+}
+
+}  // namespace
+}  // namespace orv
