@@ -1,0 +1,48 @@
+// The two converters: standard readings (pinyin, 注音符号, Wubi codes) and the
+// 澜星注式 notation. Both walk a GBK text and copy every non-Chinese byte
+// through, placing each character and its reading with the layout writer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "char_dictionary.h"
+#include "reporter.h"
+#include "simplified_mapper.h"
+
+namespace orv {
+
+// Engine switches that live outside the option word.
+struct EngineSwitches {
+    bool altNotation = false;  // 澜星注式 instead of pinyin
+    int wubiVersion = 0;       // 0: readings; 1: Wubi-86 codes; any other: Wubi-98
+    bool lineWrapOn = false;   // simulated line wrap of the input
+    int wrapWidth = 30;        // columns per wrapped line
+    bool replacementOn = false;
+    std::vector<std::string> replacementRules;  // find, replace, find, replace...
+    bool thirdToneSandhi = false;
+    bool yiQiBaBu = true;
+    std::string markLeft = "(";  // brackets of the side-by-side layouts
+    std::string markRight = ")";
+};
+
+struct ConversionContext {
+    const CharDictionary& dict;
+    const EngineSwitches& switches;
+    const SimplifiedMapper* simplifier = nullptr;  // needed for the traditional flag
+    Progress* progress = nullptr;
+    std::string* polyphoneChars = nullptr;  // receives every polyphonic character met
+};
+
+// Converts `input` (GBK) with the option word `flags` into `output`, which is
+// emptied first. Always returns true.
+bool convertVavaza(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
+                   std::string& output);
+
+// The same for the 澜星注式 notation from the alternative tables.
+bool convertAltNotation(const ConversionContext& ctx, std::string_view input,
+                        std::uint32_t flags, std::string& output);
+
+}  // namespace orv

@@ -1,0 +1,38 @@
+// The one crossing between the user's text (UTF-8) and the engine's GBK bytes.
+//
+// Characters that GBK cannot hold are given placeholder codes from GBK's
+// user-defined areas (AAA1-AFFE, F8A1-FEFE) for the trip through the engine,
+// and come back out unchanged: every rule sees an ordinary character without
+// a reading.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace orv {
+
+// Placeholder code (lead byte high) -> the UTF-8 text it stands for.
+using Placeholders = std::unordered_map<unsigned, std::string>;
+
+struct GbkText {
+    std::string bytes;
+    Placeholders placeholders;
+};
+
+bool isValidUtf8(std::string_view text);
+
+// UTF-8 -> GBK; characters outside GBK get placeholders.
+GbkText utf8ToGbk(std::string_view utf8);
+
+// GBK -> UTF-8, placeholders restored. A byte that is no valid GBK becomes
+// U+FFFD.
+std::string gbkToUtf8(std::string_view gbk, const Placeholders& placeholders = {});
+
+enum class InputEncoding { detect, utf8, gbk };
+
+// Bytes of an input file or stream as GBK: valid UTF-8 is converted, anything
+// else is taken as GBK already (unless `encoding` forces one).
+GbkText decodeInput(std::string_view bytes, InputEncoding encoding = InputEncoding::detect);
+
+}  // namespace orv
