@@ -141,10 +141,10 @@ std::string wordList(unsigned length, std::uint32_t count) {
 bool isSyntheticHanzi(unsigned code) {
     const unsigned lead = code >> 8;
     const unsigned trail = code & 0xFF;
-    if (lead >= 0xB0 && lead <= 0xF7) return trail >= 0xA1 && trail <= 0xFE;  // GB2312 hanzi
-    if (lead >= 0x81 && lead <= 0xA0) return trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
-    if (lead >= 0xAA && lead <= 0xFE) return trail >= 0x40 && trail <= 0xA0 && trail != 0x7F;
-    return false;
+    const bool gb2312 = lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE;
+    const bool gbk3 = lead >= 0x81 && lead <= 0xA0 && trail >= 0x40 && trail <= 0xFE;
+    const bool gbk4 = lead >= 0xAA && lead <= 0xFE && trail >= 0x40 && trail <= 0xA0;
+    return trail != 0x7F && (gb2312 || gbk3 || gbk4);
 }
 
 std::string syntheticReading(unsigned code) {
