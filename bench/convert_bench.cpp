@@ -11,6 +11,18 @@
 
 namespace {
 
+namespace f = orv::flag;
+
+const char* layoutName(std::uint32_t flags) {
+    if (flags & f::segmentation) return "readings only, segmented";
+    if (flags & f::bopomofo) return "readings only, 注音符号";
+    if (flags & f::readingAbove) return "reading line above hanzi line";
+    if (flags & f::hanziAbove) return "hanzi line above reading line";
+    if (flags & f::hanziLeft) return "hanzi(reading)";
+    if (flags & f::readingLeft) return "reading(hanzi)";
+    return "readings only";
+}
+
 void BM_ConvertVavaza(benchmark::State& state) {
     const auto flags = static_cast<std::uint32_t>(state.range(0));
     const auto& text = orv::bench::gbkText();
@@ -22,10 +34,10 @@ void BM_ConvertVavaza(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.SetLabel(layoutName(flags));
     state.counters["out/in"] = static_cast<double>(out.size()) / static_cast<double>(text.size());
 }
 
-namespace f = orv::flag;
 constexpr std::uint32_t kBase = f::toneMarks | f::spaces;  // 0xA0
 BENCHMARK(BM_ConvertVavaza)
     ->ArgName("flags")

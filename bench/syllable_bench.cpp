@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 
 #include "bench_data.h"
 #include "engine/conversion_flags.h"
@@ -24,6 +25,7 @@ void BM_FormatSyllable(benchmark::State& state) {
         if (++i == syllables.size()) i = 0;
     }
     state.SetItemsProcessed(state.iterations());
+    state.SetLabel(std::to_string(syllables.size()) + " distinct readings");
 }
 
 namespace f = orv::flag;
