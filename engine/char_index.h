@@ -23,8 +23,14 @@ public:
         return firstPos_.empty() ? none : firstPos_[code & 0xFFFF];
     }
 
+    // Whether the character occurs a second time further on.
+    bool repeated(unsigned code) const {
+        return !repeated_.empty() && repeated_[code & 0xFFFF];
+    }
+
 private:
     std::vector<std::uint32_t> firstPos_;
+    std::vector<bool> repeated_;
 };
 
 }  // namespace orv
