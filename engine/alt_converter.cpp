@@ -12,7 +12,8 @@ namespace {
 void finishAltReading(const Walk& walk, std::string& r) {
     applyCaseStep(r, walk.flags & ~flag::letterForms);
     if ((walk.flags & flag::firstLetter) && !r.empty() && !gbk::isLeadByte(r[0])) r.resize(1);
-    if (walk.ctx.switches.replacementOn) applyReplacementRules(r, walk.ctx.switches.replacementRules);
+    if (walk.ctx.switches.replacementOn)
+        applyReplacementRules(r, walk.ctx.switches.replacementRules);
 }
 
 std::size_t convertAltChinese(Walk& walk, std::string_view text, std::size_t i) {
@@ -45,8 +46,8 @@ std::size_t convertAltChinese(Walk& walk, std::string_view text, std::size_t i) 
 
 }  // namespace
 
-bool convertAltNotation(const ConversionContext& ctx, std::string_view input,
-                        std::uint32_t flags, std::string& output) {
+bool convertAltNotation(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
+                        std::string& output) {
     auto asciiCase = [flags](char c, bool afterAlnum) {
         const bool lower = c >= 'a' && c <= 'z';
         if (flags & flag::allCaps) return lower ? static_cast<char>(c - 32) : c;

@@ -28,9 +28,9 @@ struct CharDictionary {
     std::string altCharReadings;      // the same form, 澜星注式 readings
     std::string altPolyphonePhrases;  // phrase text, kept unparsed
     std::string kanaReadings;
-    std::string wubiCodes;            // character, separator, code86 "," code98, CR LF
-    BopomofoMap bopomofo;             // syllable without digit -> 注音符号
-    std::string thirdToneSandhi;      // words whose first syllable changes 3 -> 2
+    std::string wubiCodes;        // character, separator, code86 "," code98, CR LF
+    BopomofoMap bopomofo;         // syllable without digit -> 注音符号
+    std::string thirdToneSandhi;  // words whose first syllable changes 3 -> 2
 
     ShippedTexts shipped;
 

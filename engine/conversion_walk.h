@@ -15,7 +15,7 @@ namespace orv {
 
 // Advances the progress bar in tenths of the input.
 class ProgressSteps {
-public:
+  public:
     ProgressSteps(Progress* progress, std::size_t length)
         : progress_(progress), step_(length / 10) {
         if (progress_) progress_->show(10);
@@ -33,13 +33,15 @@ public:
         }
     }
 
-private:
+  private:
     Progress* progress_;
     std::size_t step_;
     std::size_t k_ = 1;
 };
 
-inline bool isSentencePunctuation(char c) { return c == ',' || c == '.' || c == '!' || c == '&'; }
+inline bool isSentencePunctuation(char c) {
+    return c == ',' || c == '.' || c == '!' || c == '&';
+}
 
 // The state of one walk over the text, shared by both converters.
 struct Walk {
@@ -100,9 +102,8 @@ struct Walk {
 std::string_view nextChar(std::string_view text, std::size_t pos);
 
 // Walks `input` (mapped to simplified characters first when asked): every
-// ASCII byte goes through `asciiCase(c, afterLetterOrDigit)` and is copied, every two-byte character
-// is handed to `convertChinese(walk, text, pos)`, which returns the bytes it
-// consumed.
+// ASCII byte goes through `asciiCase(c, afterLetterOrDigit)` and is copied, every two-byte
+// character is handed to `convertChinese(walk, text, pos)`, which returns the bytes it consumed.
 template <typename ConvertChinese, typename AsciiCase>
 void walkText(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
               std::string& output, Progress* progress, ConvertChinese convertChinese,

@@ -1,8 +1,8 @@
 #include "converter.h"
 
 #include "conversion_flags.h"
-#include "gbk.h"
 #include "conversion_walk.h"
+#include "gbk.h"
 #include "polyphone.h"
 #include "replacement_rules.h"
 #include "sandhi.h"
@@ -16,7 +16,8 @@ namespace {
 void finishReading(const Walk& walk, std::string& r) {
     applyCaseStep(r, walk.flags);
     applyFirstLetterStep(r, walk.flags);
-    if (walk.ctx.switches.replacementOn) applyReplacementRules(r, walk.ctx.switches.replacementRules);
+    if (walk.ctx.switches.replacementOn)
+        applyReplacementRules(r, walk.ctx.switches.replacementRules);
 }
 
 // A reading from the tables: sandhi, tone notation, digits, then the rest.
@@ -52,7 +53,8 @@ std::size_t convertChinese(Walk& walk, std::string_view text, std::size_t i) {
         return 2;
     }
 
-    auto phrase = resolvePolyphone(dict, PhraseTable::standard, ch, text, i, walk.ctx.polyphoneChars);
+    auto phrase =
+        resolvePolyphone(dict, PhraseTable::standard, ch, text, i, walk.ctx.polyphoneChars);
     std::optional<std::string> raw;
     if (phrase) {
         raw = std::move(phrase->reading);

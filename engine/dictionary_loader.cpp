@@ -89,7 +89,8 @@ void loadDictionary(CharDictionary& dict, const std::filesystem::path& startFold
     readDat(bopomofoText, dat, "e4.dat", reporter);
     parseBopomofoText(bopomofoText, dict.bopomofo);
 
-    if (options.thirdToneSandhi) readPlainFile(dat / "shangshengbiandiao.txt", dict.thirdToneSandhi);
+    if (options.thirdToneSandhi)
+        readPlainFile(dat / "shangshengbiandiao.txt", dict.thirdToneSandhi);
     reindex(dict);
 }
 

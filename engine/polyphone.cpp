@@ -91,7 +91,8 @@ std::optional<PolyphoneReading> resolvePolyphone(const CharDictionary& dict, Phr
     PolyphoneReading result;
     if (doubled) {
         std::size_t e = matchEnd;
-        while (e < records.size() && isAlnum(records[e])) ++e;
+        while (e < records.size() && isAlnum(records[e]))
+            ++e;
         result.second = std::string(records.substr(matchEnd, e - matchEnd));
     }
     const std::size_t lf = records.rfind('\n', match);

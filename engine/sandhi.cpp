@@ -29,7 +29,8 @@ std::optional<std::string> applyYiQiBaBu(const CharDictionary& dict, std::string
     const auto line = tableLine(dict.charIndex, dict.charReadings, window.substr(2, 2));
     if (!line) return std::nullopt;
     std::string_view next = *line;
-    while (!next.empty() && gbk::isSpace(next.back())) next.remove_suffix(1);
+    while (!next.empty() && gbk::isSpace(next.back()))
+        next.remove_suffix(1);
     if (next.empty() || next.back() < '0' || next.back() > '5') return std::nullopt;
     const char d = next.back();
 

@@ -13,12 +13,12 @@ constexpr unsigned char kMarkedLead = 0xA8;
 constexpr unsigned char kFirstMarkedTrail = 0xA1;
 constexpr unsigned char kLastMarkedTrail = 0xB8;
 
-constexpr std::string_view kScriptG = "\xA8\xC0";      // ɡ
-constexpr std::string_view kScriptA = "\xA8\xBB";      // ɑ
-constexpr std::string_view kUUmlaut = "\xA8\xB9";      // ü
-constexpr std::string_view kToneSign2 = "\xA8\x40";    // ˊ
-constexpr std::string_view kToneSign3 = "\xA1\xA6";    // ˇ
-constexpr std::string_view kToneSign4 = "\xA8\x41";    // ˋ
+constexpr std::string_view kScriptG = "\xA8\xC0";     // ɡ
+constexpr std::string_view kScriptA = "\xA8\xBB";     // ɑ
+constexpr std::string_view kUUmlaut = "\xA8\xB9";     // ü
+constexpr std::string_view kToneSign2 = "\xA8\x40";   // ˊ
+constexpr std::string_view kToneSign3 = "\xA1\xA6";   // ˇ
+constexpr std::string_view kToneSign4 = "\xA8\x41";   // ˋ
 constexpr std::string_view kNeutralDot = "\xA1\xA4";  // ·
 
 struct Final {
@@ -38,7 +38,9 @@ constexpr Final kFinals[] = {
     {"u", 0},    {"v", 0},
 };
 
-bool isDigit0To5(char c) { return c >= '0' && c <= '5'; }
+bool isDigit0To5(char c) {
+    return c >= '0' && c <= '5';
+}
 
 }  // namespace
 

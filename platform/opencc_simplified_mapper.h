@@ -13,7 +13,7 @@
 namespace orv {
 
 class OpenccSimplifiedMapper final : public SimplifiedMapper {
-public:
+  public:
     OpenccSimplifiedMapper();
     ~OpenccSimplifiedMapper() override;
 
@@ -23,7 +23,7 @@ public:
 
     std::string toSimplified(std::string_view gbk) const override;
 
-private:
+  private:
     std::uint16_t simplify(unsigned code) const;
 
     struct Impl;

@@ -131,7 +131,7 @@ std::size_t decodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp) {
 }
 
 class PlaceholderPool {
-public:
+  public:
     explicit PlaceholderPool(Placeholders& map) : map_(map) {}
 
     // The code standing for `text`; the same text always gets the same code.
@@ -146,7 +146,7 @@ public:
         return code;
     }
 
-private:
+  private:
     unsigned next() {
         while (range_ < std::size(kPlaceholderRanges)) {
             const CodeRange& r = kPlaceholderRanges[range_];
