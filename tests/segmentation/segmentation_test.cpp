@@ -118,6 +118,8 @@ TEST_F(Segmentation, SeparatorsAndSymbolsEndRuns) {
         {ZHONG GUO IDSPACE REN MIN, ZHONG GUO " " IDSPACE " " REN MIN},
         {ZHONG GUO "," IDSPACE REN MIN, ZHONG GUO ", " IDSPACE REN MIN},
         {IDSPACE ZHONG GUO, IDSPACE " " ZHONG GUO},
+        // A line end straight after a Chinese character is no separator for it.
+        {ZHONG GUO "\n" IDSPACE REN MIN, ZHONG GUO "\n" IDSPACE " " REN MIN},
     };
     for (const Case& c : cases)
         EXPECT_EQ(segment(c.input), c.output) << c.input;
