@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gbk.h"
 #include "word_matcher.h"
 
 namespace orv {
@@ -9,8 +10,11 @@ namespace orv {
 namespace {
 
 // Runs are matched in pieces of at most this many bytes, so a text without
-// separators costs the matcher no more than 128 characters at a time.
+// separators costs the matcher no more than 128 characters at a time. A run
+// of two-byte characters has even length, so an even cut is a character
+// boundary.
 constexpr std::size_t maxPiece = 256;
+static_assert(maxPiece % 2 == 0);
 
 constexpr std::string_view separatorPunctuation = "!\\*()-_+={}[]:;'\",<>.?/|@#$%^&";
 
@@ -19,9 +23,6 @@ constexpr bool isWhiteSpace(unsigned char c) {
 }
 constexpr bool isAsciiLetter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-constexpr bool isLead(unsigned char c) {
-    return c >= 0x80;
 }
 // A byte after a lead byte that makes a two-byte character with it.
 constexpr bool isTrail(unsigned char c) {
@@ -107,7 +108,7 @@ struct Scanner {
     void scan() {
         std::size_t pos = 0;
         while (pos < text.size()) {
-            if (!isLead(static_cast<unsigned char>(text[pos]))) {
+            if (!gbk::isLeadByte(text[pos])) {
                 singleByte(pos++);
                 continue;
             }
