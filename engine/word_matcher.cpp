@@ -1,5 +1,6 @@
 #include "word_matcher.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace orv {
@@ -8,41 +9,43 @@ namespace {
 
 constexpr std::size_t charBytes = 2;
 
-// The words that end the unconsumed part `head` of a run, last word first
-// (empty when only a single character is left to take).
-std::vector<std::string_view> takeWordsAtEnd(const SegmentationLists& lists,
-                                             std::string_view head) {
+// The one or two words taken from the end of a run's unconsumed part, in
+// text order; `first` is empty when only one word is taken.
+struct TakenWords {
+    std::string_view first;
+    std::string_view last;
+};
+
+TakenWords takeWordsAtEnd(const SegmentationLists& lists, std::string_view head) {
     for (std::size_t chars = longestListedWord; chars >= shortestListedWord; --chars) {
         const std::size_t width = chars * charBytes;
         if (width > head.size()) continue;
         const std::string_view window = head.substr(head.size() - width);
         if (chars == 4) {
-            const std::string_view ab = window.substr(0, 4), abc = window.substr(0, 6);
-            const bool abListed = isListedWord(lists, ab);
-            if (abListed && isListedWord(lists, window.substr(4))) return {window.substr(4), ab};
-            if (!abListed && isListedWord(lists, abc)) return {window.substr(6), abc};
+            const bool abListed = isListedWord(lists, window.substr(0, 4));
+            if (abListed && isListedWord(lists, window.substr(4)))
+                return {window.substr(0, 4), window.substr(4)};
+            if (!abListed && isListedWord(lists, window.substr(0, 6)))
+                return {window.substr(0, 6), window.substr(6)};
         }
-        if (isListedWord(lists, window)) return {window};
+        if (isListedWord(lists, window)) return {{}, window};
     }
-    return {};
+    return {{}, head.substr(head.size() - std::min(head.size(), charBytes))};
 }
 
 }  // namespace
 
 std::string matchWords(const SegmentationLists& lists, std::string_view run) {
     std::vector<std::string_view> backwards;
-    std::string_view head = run;
-    while (head.size() >= charBytes) {
-        std::vector<std::string_view> words = takeWordsAtEnd(lists, head);
-        if (words.empty()) words.push_back(head.substr(head.size() - charBytes));
-        for (std::string_view word : words) {
-            backwards.push_back(word);
-            head.remove_suffix(word.size());
-        }
+    backwards.reserve(run.size() / charBytes);
+    for (std::string_view head = run; !head.empty();) {
+        const TakenWords taken = takeWordsAtEnd(lists, head);
+        backwards.push_back(taken.last);
+        if (!taken.first.empty()) backwards.push_back(taken.first);
+        head.remove_suffix(taken.first.size() + taken.last.size());
     }
-    if (!head.empty()) backwards.push_back(head);  // never in a run of whole characters
     std::string result;
-    result.reserve(run.size() + run.size() / charBytes);
+    result.reserve(run.size() + backwards.size());
     for (auto word = backwards.rbegin(); word != backwards.rend(); ++word) {
         if (!result.empty()) result += ' ';
         result += *word;
