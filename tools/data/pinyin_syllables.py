@@ -1,6 +1,7 @@
 """The set of Mandarin syllables (lower-case pinyin, v for ü, no tone digit)
-that the reading tables can hold, gathered from the open sources they are
-built from."""
+that the reading tables can hold: those of Unihan's kMandarin readings and a
+short list of our own. The rime terra_pinyin syllables serve only the
+reference table of the tests."""
 
 import bz2
 import re
@@ -9,9 +10,11 @@ import unicodedata
 UNIHAN_READINGS = "/usr/share/unicode/Unihan_Readings.txt.bz2"
 TERRA_PINYIN = "/usr/share/rime-data/terra_pinyin.dict.yaml"
 
-# Interjection syllables that dictionaries spell without a vowel, and ê
-# (spelt "eh" as in the rime data).
-EXTRA_SYLLABLES = {"m", "hm", "n", "ng", "hng", "eh", "r"}
+# Syllables that Unihan's readings lack but Mandarin dictionaries use:
+# interjections without a vowel, ê (spelt "eh"), the 儿 of erhua (r), and a
+# few rare syllables (嗲 dia, 得 dei, 孪 lvan, 崖 yai in older readings ...).
+EXTRA_SYLLABLES = {"m", "hm", "n", "ng", "hng", "eh", "r",
+                   "dei", "dia", "lvan", "nia", "pia", "tei", "yai"}
 
 
 def plain_syllable(marked):
@@ -47,5 +50,5 @@ def terra_syllables():
 
 
 def all_syllables():
-    found = unihan_syllables() | terra_syllables() | EXTRA_SYLLABLES
+    found = unihan_syllables() | EXTRA_SYLLABLES
     return sorted(s for s in found if re.fullmatch(r"[a-z]+", s))
