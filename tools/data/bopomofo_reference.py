@@ -2,7 +2,8 @@
 """Derives a reference pinyin -> 注音符号 table from the rime data: the
 spelling algebra "pinyin_to_zhuyin" of zhuyin.yaml and the key maps of the
 bopomofo schema, applied to every syllable of the terra_pinyin dictionary.
-Output: UTF-8 lines "syllable TAB 注音符号", sorted.
+Output: GBK lines "syllable TAB 注音符号", sorted, LF (the form of the
+BopomofoMap table, so that the tests compare bytes).
 
 usage: bopomofo_reference.py OUT.tsv"""
 
@@ -50,9 +51,9 @@ def main(out_path):
             spelled = re.sub(pattern, replacement, spelled)
         letters = spelled.rstrip("12345")
         table[syllable] = "".join(keys_to_zhuyin[to_keys[c]] for c in letters)
-    with open(out_path, "w", encoding="utf-8", newline="\n") as out:
-        for syllable in sorted(table):
-            out.write(f"{syllable}\t{table[syllable]}\n")
+    text = "".join(f"{s}\t{table[s]}\n" for s in sorted(table))
+    with open(out_path, "wb") as out:
+        out.write(text.encode("gbk"))
     print(f"bopomofo reference: {len(table)} syllables")
 
 

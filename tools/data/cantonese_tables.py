@@ -28,6 +28,9 @@ UNIHAN_READINGS = "/usr/share/unicode/Unihan_Readings.txt.bz2"
 JYUTPING = re.compile(r"[a-z]+[1-6]")
 DEFAULT_WEIGHT = 100.0  # a reading listed without a percentage
 
+# GB2312 characters that neither source reads: 肀 is the radical form of 聿.
+OWN_READINGS = {"肀": ["jyut6"]}
+
 
 def rime_entries(name):
     """The body lines of a rime dictionary, split at TAB."""
@@ -141,6 +144,8 @@ def ordered_readings(weights, usage, unihan):
             table[char] = sorted(readings, key=lambda r: (-readings[r], -usage[(char, r)], r))
         elif unihan.get(char):
             table[char] = unihan[char]
+        elif char in OWN_READINGS:
+            table[char] = OWN_READINGS[char]
     return table
 
 
