@@ -151,11 +151,13 @@ def ordered_readings(weights, usage, unihan):
 
 def phrase_readings(table, words):
     """char -> {phrase: reading}: the reading the character has in each 2- to
-    4-character word. A word listed with several readings for the character
+    4-character word that the essay counts. A word listed with several readings for the character
     keeps the one ranked first for that character."""
     phrases = defaultdict(dict)
-    for word, readings, _ in words:
-        if not 2 <= len(word) <= 4 or not encodes_in_gbk(word):
+    for word, readings, freq in words:
+        # Words the essay never met are mostly rare or colloquial fragments;
+        # leaving them out keeps the blocks lean.
+        if freq == 0 or not 2 <= len(word) <= 4 or not encodes_in_gbk(word):
             continue
         for pos, char in enumerate(word):
             order = table.get(char)
