@@ -14,15 +14,20 @@ here=tools/data
 export PYTHONDONTWRITEBYTECODE=1
 
 packages=(rime-data-bopomofo rime-data-terra-pinyin rime-data-jyut6ping3 ibus-table-wubi
-          fcitx-table-wubi unicode-data python3-jieba opencc python3 nodejs npm)
+          fcitx-table-wubi unicode-data python3-jieba opencc python3)
 npm_packages=(hepburn@1.3.0 wanakana@5.3.1)
 
 if [ "${1:-}" != "--no-install" ]; then
     SUDO=""
     if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
     $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${packages[@]}" >/dev/null
+    # A node installed otherwise (with its own npm) is left alone.
+    if ! command -v npm >/dev/null; then
+        $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            nodejs npm >/dev/null
+    fi
 fi
 
 if [ -z "${MKDAT:-}" ]; then
