@@ -50,13 +50,13 @@ namespace {
 #define DE "\xB5\xC4"     // 的
 
 // 注音符号 letters
-#define BPMF_ZH "\xA8\xD3"  // ㄓ
-#define BPMF_U "\xA8\xE8"   // ㄨ
-#define BPMF_ENG "\xA8\xE5" // ㄥ
-#define BPMF_H "\xA8\xCF"   // ㄏ
-#define BPMF_AO "\xA8\xE0"  // ㄠ
-#define BPMF_M "\xA8\xC7"   // ㄇ
-#define BPMF_EN "\xA8\xE3"  // ㄣ
+#define BPMF_ZH "\xA8\xD3"   // ㄓ
+#define BPMF_U "\xA8\xE8"    // ㄨ
+#define BPMF_ENG "\xA8\xE5"  // ㄥ
+#define BPMF_H "\xA8\xCF"    // ㄏ
+#define BPMF_AO "\xA8\xE0"   // ㄠ
+#define BPMF_M "\xA8\xC7"    // ㄇ
+#define BPMF_EN "\xA8\xE3"   // ㄣ
 
 const char* const kCli = ORVALIS_CLI_PATH;
 
@@ -77,12 +77,11 @@ std::filesystem::path listPath(const std::filesystem::path& dat, int chars) {
 void writeDat(const std::filesystem::path& folder, bool withWordLists) {
     const std::filesystem::path dat = folder / "dat";
     std::filesystem::create_directories(dat);
-    const std::string readings =
-        ZHONG "zhong1\r\n" GUO "guo2\r\n" REN "ren2\r\n" MIN "min2\r\n" WO "wo3\r\n" SHI
-              "shi4\r\n" HAO "hao3\r\n" YI "yi1\r\n" QI "qi1\r\n" BA "ba1\r\n" BU "bu4\r\n" GE
-              "ge4\r\n" TIAN "tian1\r\n" KAN "kan4\r\n" DUI "dui4\r\n" MEI "mei3\r\n" JIU
-              "jiu3\r\n" NI "ni3\r\n" MEN "men5\r\n" SHI4 "shi4\r\n" JIE "jie4\r\n" JIA
-              "jia1\r\n" AI "ai4\r\n" DE "de5\r\n";
+    const std::string readings = ZHONG
+        "zhong1\r\n" GUO "guo2\r\n" REN "ren2\r\n" MIN "min2\r\n" WO "wo3\r\n" SHI "shi4\r\n" HAO
+        "hao3\r\n" YI "yi1\r\n" QI "qi1\r\n" BA "ba1\r\n" BU "bu4\r\n" GE "ge4\r\n" TIAN
+        "tian1\r\n" KAN "kan4\r\n" DUI "dui4\r\n" MEI "mei3\r\n" JIU "jiu3\r\n" NI "ni3\r\n" MEN
+        "men5\r\n" SHI4 "shi4\r\n" JIE "jie4\r\n" JIA "jia1\r\n" AI "ai4\r\n" DE "de5\r\n";
     ASSERT_TRUE(writeScrambledFile(readings, dat / "e3.dat"));
     ASSERT_TRUE(writeFileBytes(dat / "shengpizi.txt", LV " lv4\r\n"));
     ASSERT_TRUE(writeScrambledFile("zhong\t" BPMF_ZH BPMF_U BPMF_ENG "\nhao\t" BPMF_H BPMF_AO
@@ -91,8 +90,8 @@ void writeDat(const std::filesystem::path& folder, bool withWordLists) {
     ASSERT_TRUE(writeScrambledFile(ZHONG "zung1\r\n" GUO "gwok3\r\n", dat / "e8.dat"));
     ASSERT_TRUE(writeScrambledFile(ZHONG " khk,kh\r\n" JIA " peu,pgeu\r\n", dat / "e9.dat"));
     if (!withWordLists) return;
-    ASSERT_TRUE(writeFileBytes(listPath(dat, 2), wordList({ZHONG GUO, REN MIN, WO MEN, NI MEN,
-                                                            NI HAO, SHI4 JIE})));
+    ASSERT_TRUE(writeFileBytes(listPath(dat, 2),
+                               wordList({ZHONG GUO, REN MIN, WO MEN, NI MEN, NI HAO, SHI4 JIE})));
     ASSERT_TRUE(writeFileBytes(listPath(dat, 3), wordList({SHI ZHONG GUO})));
     // Listed whole, yet split into 中国 人民 since both halves are listed.
     ASSERT_TRUE(writeFileBytes(listPath(dat, 4), wordList({ZHONG GUO REN MIN})));
@@ -108,7 +107,7 @@ struct CliRun {
 // Runs orvalis-cli in `folder` with `input` on standard input; standard output
 // and standard error are collected separately.
 CliRun runCli(const std::filesystem::path& folder, const std::string& input,
-           const std::vector<std::string>& args) {
+              const std::vector<std::string>& args) {
     CliRun run;
     const std::filesystem::path in = folder / "stdin", out = folder / "stdout",
                                 err = folder / "stderr";
@@ -118,10 +117,8 @@ CliRun runCli(const std::filesystem::path& folder, const std::string& input,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> argStore{kCli};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -207,13 +204,11 @@ TEST_F(Cli, Layouts) {
         {"below, two lines", "中\n国\n", {"--layout", "below"}, "中   \nzhong\n国 \nguo\n"},
         {"above, marks", "好", {"--layout", "above", "--tone-marks"}, "hǎo\n好 "},
         {"above, initials", "中", {"--layout", "above", "--initials"}, "z \n中"},
-        {"above, bopomofo", "中好",
-         {"--layout", "above", "--bopomofo"}, "ㄓㄨㄥㄏㄠ\n中    好  "},
+        {"above, bopomofo", "中好", {"--layout", "above", "--bopomofo"}, "ㄓㄨㄥㄏㄠ\n中    好  "},
         {"hanzi left", "中国a", {"--layout", "hanzi-left"}, "中(zhong)国(guo)a"},
         {"reading left", "中国a", {"--layout", "reading-left"}, "zhong(中)guo(国)a"},
         {"no entry has no brackets", "中，", {"--layout", "hanzi-left"}, "中(zhong)，"},
-        {"last layout wins", "中", {"--layout", "above", "--layout", "reading-left"},
-         "zhong(中)"},
+        {"last layout wins", "中", {"--layout", "above", "--layout", "reading-left"}, "zhong(中)"},
     });
 }
 
@@ -221,17 +216,27 @@ TEST_F(Cli, Segmentation) {
     runCases({
         {"two listed halves", "中国人民", {"--segment"}, "zhongguo renmin"},
         {"3+1 rule", "我是中国人", {"--segment"}, "wo shizhongguo ren"},
-        {"words side by side", "中国人民", {"--segment", "--layout", "hanzi-left"},
+        {"words side by side",
+         "中国人民",
+         {"--segment", "--layout", "hanzi-left"},
          "中国(zhongguo) 人民(renmin)"},
-        {"words above", "中国人民", {"--segment", "--layout", "above"},
+        {"words above",
+         "中国人民",
+         {"--segment", "--layout", "above"},
          "zhongguo renmin\n中国     人民  "},
         // A full-width mark is a word of its own, outside the brackets.
-        {"punctuation is its own word", "我们，你们", {"--flags", "0x8800"},
+        {"punctuation is its own word",
+         "我们，你们",
+         {"--flags", "0x8800"},
          "我们(women) ，你们(nimen)"},
         // In word mode the "." takes back no space, so the hanzi line keeps its "，".
-        {"comma rule in word mode, two lines", "酒酒，.", {"--flags", "0x8420"},
+        {"comma rule in word mode, two lines",
+         "酒酒，.",
+         {"--flags", "0x8420"},
          "酒   酒   ，.\njiu  jiu  ，."},
-        {"comma rule in word mode keeps the space", "你好 世界,", {"--flags", "0x8020"},
+        {"comma rule in word mode keeps the space",
+         "你好 世界,",
+         {"--flags", "0x8020"},
          "nihao  shijie,"},
     });
 }
@@ -267,7 +272,9 @@ TEST_F(Cli, ModesAndOptions) {
         {"flags decimal", "中国", {"--flags", "129"}, "zhōng1guó2"},
         {"flags hex", "中国", {"--flags", "0x81"}, "zhōng1guó2"},
         {"flags hex layout", "中国", {"--flags", "0x1000"}, "zhong(中)guo(国)"},
-        {"flags with named option", "中", {"--flags", "0x1", "--layout", "hanzi-left"},
+        {"flags with named option",
+         "中",
+         {"--flags", "0x1", "--layout", "hanzi-left"},
          "中(zhong1)"},
         {"crlf", "中\n国\n", {"--crlf"}, "zhong\r\nguo\r\n"},
         {"crlf, two lines", "中\n", {"--crlf", "--layout", "above"}, "zhong\r\n中   \r\n"},
@@ -280,13 +287,16 @@ TEST_F(Cli, Encodings) {
         {"gbk input detected", ZHONG GUO, {}, "zhongguo"},
         {"gbk input forced", ZHONG GUO "a", {"--input-encoding", "gbk"}, "zhongguoa"},
         {"utf8 input forced", "中国", {"--input-encoding", "utf8"}, "zhongguo"},
-        {"gbk output", "中国", {"--layout", "hanzi-left", "--output-encoding", "gbk"},
+        {"gbk output",
+         "中国",
+         {"--layout", "hanzi-left", "--output-encoding", "gbk"},
          ZHONG "(zhong)" GUO "(guo)"},
         {"outside gbk kept", "中😀𠮷ḿ国", {}, "zhong😀𠮷ḿguo"},
-        {"outside gbk, side by side", "中😀𠮷ḿ国", {"--layout", "hanzi-left"},
+        {"outside gbk, side by side",
+         "中😀𠮷ḿ国",
+         {"--layout", "hanzi-left"},
          "中(zhong)😀𠮷ḿ国(guo)"},
-        {"outside gbk, two lines", "中😀𠮷ḿ国", {"--layout", "above"},
-         "zhong😀𠮷ḿguo\n中   😀𠮷ḿ国 "},
+        {"outside gbk, two lines", "中😀𠮷ḿ国", {"--layout", "above"}, "zhong😀𠮷ḿguo\n中   😀𠮷ḿ国 "},
         {"outside gbk, segmented", "中国😀人民", {"--segment"}, "zhongguo 😀renmin"},
     });
 }

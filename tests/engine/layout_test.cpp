@@ -15,27 +15,27 @@
 namespace orv {
 namespace {
 
-#define ZHONG "\xD6\xD0"    // 中
-#define GUO "\xB9\xFA"      // 国
-#define WEN "\xCE\xC4"      // 文
-#define LV "\xC2\xCC"       // 绿
-#define AI "\xB0\xAE"       // 爱
-#define HAO "\xBA\xC3"      // 好
-#define MEN "\xC3\xC7"      // 们
-#define WO "\xCE\xD2"       // 我
-#define NI "\xC4\xE3"       // 你
-#define JIA "\xBC\xD2"      // 家
-#define MEI "\xC3\xC0"      // 美
-#define JIU "\xBE\xC6"      // 酒
-#define COMMA "\xA3\xAC"    // ，
-#define A_3 "\xA8\xA3"      // ǎ
-#define A_4 "\xA8\xA4"      // à
-#define ALPHA "\xA8\xBB"    // ɑ
-#define BPMF_ZH "\xA8\xD3"  // ㄓ
-#define BPMF_U "\xA8\xE8"   // ㄨ
-#define BPMF_ENG "\xA8\xE5" // ㄥ
-#define LENTIC_L "\xA1\xBE" // 【
-#define LENTIC_R "\xA1\xBF" // 】
+#define ZHONG "\xD6\xD0"     // 中
+#define GUO "\xB9\xFA"       // 国
+#define WEN "\xCE\xC4"       // 文
+#define LV "\xC2\xCC"        // 绿
+#define AI "\xB0\xAE"        // 爱
+#define HAO "\xBA\xC3"       // 好
+#define MEN "\xC3\xC7"       // 们
+#define WO "\xCE\xD2"        // 我
+#define NI "\xC4\xE3"        // 你
+#define JIA "\xBC\xD2"       // 家
+#define MEI "\xC3\xC0"       // 美
+#define JIU "\xBE\xC6"       // 酒
+#define COMMA "\xA3\xAC"     // ，
+#define A_3 "\xA8\xA3"       // ǎ
+#define A_4 "\xA8\xA4"       // à
+#define ALPHA "\xA8\xBB"     // ɑ
+#define BPMF_ZH "\xA8\xD3"   // ㄓ
+#define BPMF_U "\xA8\xE8"    // ㄨ
+#define BPMF_ENG "\xA8\xE5"  // ㄥ
+#define LENTIC_L "\xA1\xBE"  // 【
+#define LENTIC_R "\xA1\xBF"  // 】
 
 // --- one character or one word at a time ------------------------------------
 
@@ -132,8 +132,8 @@ TEST(FlushWord, PadsByTheWordsColumns) {
 CharDictionary makeDictionary() {
     CharDictionary dict;
     dict.charReadings = ZHONG "zhong1\r\n" GUO "guo2\r\n" WEN "wen2\r\n" LV "lv4\r\n" AI
-                              "ai4\r\n" HAO "hao3\r\n" MEN "men5\r\n" WO "wo3\r\n" NI
-                              "ni3\r\n" JIA "jia1\r\n" MEI "mei3\r\n" JIU "jiu3\r\n";
+                              "ai4\r\n" HAO "hao3\r\n" MEN "men5\r\n" WO "wo3\r\n" NI "ni3\r\n" JIA
+                              "jia1\r\n" MEI "mei3\r\n" JIU "jiu3\r\n";
     // lv and jiu are left out on purpose: a syllable the map lacks.
     dict.bopomofo = {
         {"zhong", BPMF_ZH BPMF_U BPMF_ENG},
@@ -170,8 +170,7 @@ TEST_F(Layouts, LineEndsAndTheEndOfTheText) {
         std::string output;
     };
     const std::vector<Case> cases = {
-        {"ascii in both lines, above", ZHONG "a", flag::readingAbove,
-         "zhonga\r\n" ZHONG "   a"},
+        {"ascii in both lines, above", ZHONG "a", flag::readingAbove, "zhonga\r\n" ZHONG "   a"},
         {"ascii in both lines, below", ZHONG "a", flag::hanziAbove, ZHONG "   a\r\nzhonga"},
         {"above, end without line break", ZHONG "\r\n" GUO, flag::readingAbove,
          "zhong\r\n" ZHONG "   \r\nguo\r\n" GUO " "},
@@ -188,8 +187,7 @@ TEST_F(Layouts, LineEndsAndTheEndOfTheText) {
         {"empty text", "", flag::hanziAbove, ""},
         {"segmented word side by side", ZHONG WEN " " GUO, flag::segmentation | flag::hanziLeft,
          ZHONG WEN "(zhongwen) " GUO "(guo)"},
-        {"segmented word below", ZHONG WEN "\r\n" GUO,
-         flag::segmentation | flag::hanziAbove,
+        {"segmented word below", ZHONG WEN "\r\n" GUO, flag::segmentation | flag::hanziAbove,
          ZHONG WEN "    \r\nzhongwen\r\n" GUO " \r\nguo"},
         {"side by side, no reading", COMMA ZHONG, flag::hanziLeft, COMMA ZHONG "(zhong)"},
     };
@@ -222,8 +220,8 @@ std::vector<Unit> expectedUnits(const CharDictionary& dict, std::string_view lin
             if (auto raw = tableLine(dict.charIndex, dict.charReadings, ch))
                 reading = formatSyllable(gbk::trim(*raw), flags, dict.bopomofo, false);
         }
-        const bool joins = (flags & flag::segmentation) && len == 2 &&
-                           !isFullWidthPunctuation(ch) && inWord;
+        const bool joins =
+            (flags & flag::segmentation) && len == 2 && !isFullWidthPunctuation(ch) && inWord;
         if (joins) {
             units.back().chars += ch;
             units.back().reading += reading;
@@ -271,23 +269,23 @@ void expectAligned(const std::string& hanzi, const std::string& reading,
 
 TEST_F(Layouts, ColumnsStayAlignedForEveryNotation) {
     const std::uint32_t notations[] = {
-        0,                                                        // plain letters
-        flag::toneDigits,                                         // zhong1
-        flag::toneMarks,                                          // zhōng
-        flag::toneMarks | flag::toneDigits,                       // zhōng1
-        flag::bopomofo,                                           // ㄓㄨㄥ
-        flag::bopomofo | flag::toneMarks,                         // with tone signs
-        flag::bopomofo | flag::toneMarks | flag::toneDigits,      // ... and digits
-        flag::bopomofo | flag::firstLetter,                       // stays whole
-        flag::firstLetter,                                        // z
-        flag::firstLetter | flag::toneMarks,                      // à
-        flag::letterForms,                                        // ɡ ɑ ü
-        flag::letterForms | flag::toneMarks | flag::toneDigits,   //
-        flag::capitalize | flag::toneMarks,                       // Zhōng
-        flag::allCaps | flag::toneMarks,                          // ZHōNG
-        flag::spaces,                                             // zhong guo
-        flag::spaces | flag::toneMarks,                           //
-        flag::spaces | flag::bopomofo | flag::toneMarks,          //
+        0,                                                       // plain letters
+        flag::toneDigits,                                        // zhong1
+        flag::toneMarks,                                         // zhōng
+        flag::toneMarks | flag::toneDigits,                      // zhōng1
+        flag::bopomofo,                                          // ㄓㄨㄥ
+        flag::bopomofo | flag::toneMarks,                        // with tone signs
+        flag::bopomofo | flag::toneMarks | flag::toneDigits,     // ... and digits
+        flag::bopomofo | flag::firstLetter,                      // stays whole
+        flag::firstLetter,                                       // z
+        flag::firstLetter | flag::toneMarks,                     // à
+        flag::letterForms,                                       // ɡ ɑ ü
+        flag::letterForms | flag::toneMarks | flag::toneDigits,  // jiā1
+        flag::capitalize | flag::toneMarks,                      // Zhōng
+        flag::allCaps | flag::toneMarks,                         // ZHōNG
+        flag::spaces,                                            // zhong guo
+        flag::spaces | flag::toneMarks,                          // zhōng guó
+        flag::spaces | flag::bopomofo | flag::toneMarks,         // spaced 注音符号
     };
     const std::string lines[] = {
         ZHONG GUO LV "," AI HAO MEN COMMA "a1",
@@ -304,8 +302,7 @@ TEST_F(Layouts, ColumnsStayAlignedForEveryNotation) {
             const auto& source = words ? wordLines : lines;
             const std::string text = source[0] + "\r\n" + source[1] + "\r\n" + source[2];
             for (const std::uint32_t notation : notations) {
-                const std::uint32_t flags =
-                    notation | layout | (words ? flag::segmentation : 0u);
+                const std::uint32_t flags = notation | layout | (words ? flag::segmentation : 0u);
                 char id[32];
                 std::snprintf(id, sizeof id, "flags 0x%X", flags);
                 SCOPED_TRACE(id);

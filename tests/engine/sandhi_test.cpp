@@ -35,10 +35,9 @@ namespace {
 #define I_2 "\xA8\xAA"    // í
 #define A_3 "\xA8\xA3"    // ǎ
 
-const std::string kReadings = YI "yi1\r\n" QI "qi1\r\n" BA "ba1\r\n" BU "bu4\r\n" GE
-                                 "ge4\r\n" TIAN "tian1\r\n" KAN "kan4\r\n" DUI "dui4\r\n" HAO
-                                 "hao3\r\n" MEI "mei3\r\n" JIU "jiu3\r\n" DE "de5\r\n" NI
-                                 "ni3\r\n";
+const std::string kReadings = YI "yi1\r\n" QI "qi1\r\n" BA "ba1\r\n" BU "bu4\r\n" GE "ge4\r\n" TIAN
+                                 "tian1\r\n" KAN "kan4\r\n" DUI "dui4\r\n" HAO "hao3\r\n" MEI
+                                 "mei3\r\n" JIU "jiu3\r\n" DE "de5\r\n" NI "ni3\r\n";
 
 class Sandhi : public ::testing::Test {
   protected:
