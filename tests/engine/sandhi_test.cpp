@@ -131,6 +131,18 @@ TEST_F(Sandhi, ThirdToneSandhiOfListedWords) {
     EXPECT_EQ(convert(MEI HAO), "mei3hao3");
 }
 
+// The change comes before the tone notation, and also applies to a reading
+// that a phrase decided.
+TEST_F(Sandhi, ThirdToneSandhiBeforeNotationAndAfterPhrases) {
+    dict.thirdToneSandhi = MEI HAO;
+    dict.bopomofo = {{"mei", "\xA8\xC7\xA8\xDF"}, {"hao", "\xA8\xCF\xA8\xE0"}};  // ㄇㄟ ㄏㄠ
+    switches.thirdToneSandhi = true;
+    EXPECT_EQ(convert(MEI HAO, flag::bopomofo | flag::toneMarks),
+              "\xA8\xC7\xA8\xDF\xA8\x40\xA8\xCF\xA8\xE0\xA1\xA6");  // ㄇㄟˊㄏㄠˇ
+    dict.polyphonePhrases[MEI] = "\nmei3 " MEI HAO "\n";
+    EXPECT_EQ(convert(MEI HAO), "mei2hao3");
+}
+
 // The list comes from dat/shangshengbiandiao.txt, read only with the switch on.
 class ThirdToneList : public ::testing::Test {
   protected:
@@ -161,6 +173,17 @@ TEST_F(ThirdToneList, LoadedListApplies) {
 
 TEST_F(ThirdToneList, MissingListChangesNothing) {
     EXPECT_EQ(convertAfterLoad(true), "mei3hao3");
+}
+
+TEST_F(ThirdToneList, ReloadReadsItOnlyWhileSwitchedOn) {
+    const auto list = dir.path() / "dat" / "shangshengbiandiao.txt";
+    ASSERT_TRUE(writeFileBytes(list, MEI HAO));
+    EXPECT_EQ(convertAfterLoad(true), "mei2hao3");
+    ASSERT_TRUE(writeFileBytes(list, NI HAO));
+    convertAfterLoad(false);
+    EXPECT_EQ(dict.thirdToneSandhi, MEI HAO) << "kept while switched off";
+    convertAfterLoad(true);
+    EXPECT_EQ(dict.thirdToneSandhi, NI HAO);
 }
 
 TEST_F(ThirdToneList, NotReadWhileSwitchedOff) {
