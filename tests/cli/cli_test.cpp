@@ -170,7 +170,7 @@ std::unique_ptr<TempDir> Cli::folder;
 
 TEST_F(Cli, Notations) {
     runCases({
-        {"plain", "中国", {}, "zhongguo"},
+        {"plain", "中国", {"--flags", "0"}, "zhongguo"},
         {"digits", "中国", {"--tone-digits"}, "zhong1guo2"},
         {"marks", "中国", {"--tone-marks"}, "zhōngguó"},
         {"marks and digits", "中国", {"--tone-marks", "--tone-digits"}, "zhōng1guó2"},
@@ -191,7 +191,7 @@ TEST_F(Cli, Notations) {
         {"spaces after ascii", "a中", {"--spaces"}, "a zhong "},
         {"hanzi only keeps LF", "中a1,\n国", {"--hanzi-only"}, "zhong\nguo"},
         {"traditional", "中國", {"--traditional"}, "zhongguo"},
-        {"no entry passes through", "中，x", {}, "zhong，x"},
+        {"no entry passes through", "中，x", {"--flags", "0"}, "zhong，x"},
     });
 }
 
@@ -261,14 +261,14 @@ TEST_F(Cli, Sandhi) {
 
 TEST_F(Cli, ModesAndOptions) {
     runCases({
-        {"wubi 86", "中家", {"--wubi", "86"}, "khkpeu"},
-        {"wubi 98", "中家", {"--wubi", "98"}, "khpgeu"},
+        {"wubi 86", "中家", {"--flags", "0", "--wubi", "86"}, "khkpeu"},
+        {"wubi 98", "中家", {"--flags", "0", "--wubi", "98"}, "khpgeu"},
         {"wubi 86 capitalized", "中家", {"--wubi", "86", "--capitalize"}, "KhkPeu"},
-        {"wubi beats alt", "中", {"--wubi", "86", "--alt"}, "khk"},
-        {"alt notation", "中国", {"--alt"}, "zung1gwok3"},
+        {"wubi beats alt", "中", {"--flags", "0", "--wubi", "86", "--alt"}, "khk"},
+        {"alt notation", "中国", {"--flags", "0", "--alt"}, "zung1gwok3"},
         {"alt capitalized", "中国", {"--alt", "--capitalize"}, "Zung1Gwok3"},
-        {"wrap", "中国人民", {"--wrap", "4"}, "zhongguo\nrenmin\n"},
-        {"wrap counts ascii", "ab中国", {"--wrap", "3"}, "abzhong\nguo"},
+        {"wrap", "中国人民", {"--flags", "0", "--wrap", "4"}, "zhongguo\nrenmin\n"},
+        {"wrap counts ascii", "ab中国", {"--flags", "0", "--wrap", "3"}, "abzhong\nguo"},
         {"flags decimal", "中国", {"--flags", "129"}, "zhōng1guó2"},
         {"flags hex", "中国", {"--flags", "0x81"}, "zhōng1guó2"},
         {"flags hex layout", "中国", {"--flags", "0x1000"}, "zhong(中)guo(国)"},
@@ -276,22 +276,25 @@ TEST_F(Cli, ModesAndOptions) {
          "中",
          {"--flags", "0x1", "--layout", "hanzi-left"},
          "中(zhong1)"},
-        {"crlf", "中\n国\n", {"--crlf"}, "zhong\r\nguo\r\n"},
+        {"crlf", "中\n国\n", {"--flags", "0", "--crlf"}, "zhong\r\nguo\r\n"},
         {"crlf, two lines", "中\n", {"--crlf", "--layout", "above"}, "zhong\r\n中   \r\n"},
-        {"crlf input comes out LF", "中\r\n国", {}, "zhong\nguo"},
+        {"crlf input comes out LF", "中\r\n国", {"--flags", "0"}, "zhong\nguo"},
     });
 }
 
 TEST_F(Cli, Encodings) {
     runCases({
-        {"gbk input detected", ZHONG GUO, {}, "zhongguo"},
-        {"gbk input forced", ZHONG GUO "a", {"--input-encoding", "gbk"}, "zhongguoa"},
-        {"utf8 input forced", "中国", {"--input-encoding", "utf8"}, "zhongguo"},
+        {"gbk input detected", ZHONG GUO, {"--flags", "0"}, "zhongguo"},
+        {"gbk input forced",
+         ZHONG GUO "a",
+         {"--flags", "0", "--input-encoding", "gbk"},
+         "zhongguoa"},
+        {"utf8 input forced", "中国", {"--flags", "0", "--input-encoding", "utf8"}, "zhongguo"},
         {"gbk output",
          "中国",
          {"--layout", "hanzi-left", "--output-encoding", "gbk"},
          ZHONG "(zhong)" GUO "(guo)"},
-        {"outside gbk kept", "中😀𠮷ḿ国", {}, "zhong😀𠮷ḿguo"},
+        {"outside gbk kept", "中😀𠮷ḿ国", {"--flags", "0"}, "zhong😀𠮷ḿguo"},
         {"outside gbk, side by side",
          "中😀𠮷ḿ国",
          {"--layout", "hanzi-left"},
@@ -357,6 +360,69 @@ TEST(CliWithoutData, CharactersPassThrough) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "中国a");
     EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// The settings file in dat/ supplies what the options do not: the options last
+// used in the dialog, the brackets, the sandhi switches and the replacement
+// rules.
+TEST(CliSettings, SettingsFileSuppliesTheDefaults) {
+    struct SettingsCase {
+        const char* id;
+        std::string ini;  // empty: no settings file
+        std::string input;
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {"no settings file: first-run options", "", "中国", {}, "Zhōnɡ Guó "},
+        {"saved options", "[Dialog]\nType=161\n", "中国", {}, "zhōng1 guó2 "},
+        {"saved options yield to given ones",
+         "[Dialog]\nType=161\n",
+         "中国",
+         {"--tone-digits"},
+         "zhong1guo2"},
+        {"brackets",
+         "[Dialog]\r\nMARKLEFT=[\r\nMARKRIGHT=]\r\n",
+         "中国",
+         {"--layout", "hanzi-left"},
+         "中[zhong]国[guo]"},
+        {"third-tone sandhi on",
+         "[Dialog]\nShangShengBianDiao=1\n",
+         "美好",
+         {"--tone-digits"},
+         "mei2hao3"},
+        {"third-tone sandhi off", "", "美好", {"--tone-digits"}, "mei3hao3"},
+        {"yiqibabu off", "[dialog]\nyiqibabu=0\n", "一个", {"--tone-digits"}, "yi1ge4"},
+        {"yiqibabu on", "", "一个", {"--tone-digits"}, "yi2ge4"},
+        {"replacement rules",
+         "[ReplaceVavaza]\nNeedReplace=1\nCount=2\nS1=zh\nD1=Z\nS2=o\nD2=\n",
+         "中国",
+         {"--tone-digits"},
+         "Zng1gu2"},
+        {"rules switched off",
+         "[ReplaceVavaza]\nNeedReplace=0\nCount=1\nS1=zh\nD1=Z\n",
+         "中国",
+         {"--tone-digits"},
+         "zhong1guo2"},
+    };
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        TempDir folder;
+        writeDat(folder.path(), false);
+        ASSERT_TRUE(
+            writeFileBytes(folder.path() / "dat" / "shangshengbiandiao.txt", MEI HAO "\r\n"));
+        if (!c.ini.empty())
+            ASSERT_TRUE(writeFileBytes(folder.path() / "dat" / "Orvalis.ini", c.ini));
+        const CliRun run = runCli(folder.path(), c.input, c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, c.expected);
+        EXPECT_EQ(run.err, "");
+    }
 }
 
 }  // namespace
