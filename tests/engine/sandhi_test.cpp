@@ -102,6 +102,7 @@ TEST_F(Sandhi, TheNewReadingIsFormattedLikeAnyOther) {
 
 TEST_F(Sandhi, PhrasesDecideBeforeTheRules) {
     dict.polyphonePhrases[YI] = "\nyi1 " YI GE "\n";
+    reindex(dict);
     EXPECT_EQ(convert(YI GE), "yi1ge4");
     EXPECT_EQ(convert(YI DUI), "yi2dui4");
 }
@@ -120,6 +121,7 @@ TEST(ApplyYiQiBaBu, FailsWhereNoRuleApplies) {
 
 TEST_F(Sandhi, ThirdToneSandhiOfListedWords) {
     dict.thirdToneSandhi = MEI HAO "\r\n" NI HAO;
+    reindex(dict);
     switches.thirdToneSandhi = true;
     EXPECT_EQ(convert(MEI HAO), "mei2hao3");
     EXPECT_EQ(convert(MEI HAO, flag::toneMarks), "m" E_2 "ih" A_3 "o");  // méihǎo
@@ -135,11 +137,13 @@ TEST_F(Sandhi, ThirdToneSandhiOfListedWords) {
 // that a phrase decided.
 TEST_F(Sandhi, ThirdToneSandhiBeforeNotationAndAfterPhrases) {
     dict.thirdToneSandhi = MEI HAO;
+    reindex(dict);
     dict.bopomofo = {{"mei", "\xA8\xC7\xA8\xDF"}, {"hao", "\xA8\xCF\xA8\xE0"}};  // ㄇㄟ ㄏㄠ
     switches.thirdToneSandhi = true;
     EXPECT_EQ(convert(MEI HAO, flag::bopomofo | flag::toneMarks),
               "\xA8\xC7\xA8\xDF\xA8\x40\xA8\xCF\xA8\xE0\xA1\xA6");  // ㄇㄟˊㄏㄠˇ
     dict.polyphonePhrases[MEI] = "\nmei3 " MEI HAO "\n";
+    reindex(dict);
     EXPECT_EQ(convert(MEI HAO), "mei2hao3");
 }
 
