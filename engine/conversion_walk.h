@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "conversion_flags.h"
 #include "converter.h"
@@ -74,6 +75,13 @@ struct Walk {
         if (c == '\n') mergeLines(layout, flags, out, false);
     }
 
+    // ASCII bytes other than LF that follow an ASCII byte.
+    void copyAsciiRun(std::string_view run) {
+        if (run.empty() || (flags & flag::hanziOnly)) return;
+        out.append(run);
+        if (twoLine()) layout.secondLine.append(run);
+    }
+
     void emitReading(std::string_view ch, std::string_view reading) {
         if ((flags & flag::spaces) && prevWasAscii && !out.empty() && out.back() != '\n') {
             out += ' ';
@@ -102,7 +110,8 @@ struct Walk {
 std::string_view nextChar(std::string_view text, std::size_t pos);
 
 // Walks `input` (mapped to simplified characters first when asked): every
-// ASCII byte goes through `asciiCase(c, afterLetterOrDigit)` and is copied, every two-byte
+// ASCII byte goes through `asciiCase(c, afterLetterOrDigit)` (nullptr: none)
+// and is copied, every two-byte
 // character is handed to `convertChinese(walk, text, pos)`, which returns the bytes it consumed.
 template <typename ConvertChinese, typename AsciiCase>
 void walkText(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
@@ -129,9 +138,21 @@ void walkText(const ConversionContext& ctx, std::string_view input, std::uint32_
         const char c = input[i];
         if (!gbk::isLeadByte(c)) {
             walk.beforeAscii(c);
-            walk.copyAscii(asciiCase(c, afterAlnum));
-            afterAlnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-            ++i;
+            if constexpr (std::is_null_pointer_v<AsciiCase>) {
+                walk.copyAscii(c);
+                // The rest of an ASCII run up to a line end needs no checks:
+                // the sentence-mark rule only looks right after a reading.
+                std::size_t end = i + 1;
+                while (end < input.size() && !gbk::isLeadByte(input[end]) && input[end] != '\n')
+                    ++end;
+                walk.copyAsciiRun(input.substr(i + 1, end - i - 1));
+                i = end;
+            } else {
+                walk.copyAscii(asciiCase(c, afterAlnum));
+                afterAlnum =
+                    (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+                ++i;
+            }
             continue;
         }
         afterAlnum = false;

@@ -67,20 +67,18 @@ class StandardConverter {
         std::optional<std::string> raw;
         if (phrase) {
             raw = std::move(phrase->reading);
-        } else if (!window.empty()) {
+        } else if (!window.empty() && isYiQiBaBu(code)) {
             raw = applyYiQiBaBu(dict, window, text, static_cast<std::ptrdiff_t>(i) - 2,
                                 walk.ctx.switches.yiQiBaBu);
         }
         if (raw) {
             walk.emitReading(ch, chosen(walk, *raw, window));
-        } else if (auto line = tableLine(dict.charIndex, dict.charReadings, ch); !line) {
-            walk.emitReading(ch, cache_.byChar(code, [&] { return formatPlain(walk, ch); }));
-        } else if (sandhiApplies(walk, window)) {
+        } else if (const auto line = sandhiApplies(walk, window)
+                                         ? tableLine(dict.charIndex, dict.charReadings, ch)
+                                         : std::nullopt) {
             walk.emitReading(ch, chosen(walk, *line, window));
         } else {
-            walk.emitReading(ch, cache_.byChar(code, [&] {
-                return formatTableReading(walk, gbk::trim(*line));
-            }));
+            walk.emitReading(ch, ownReading(walk, ch, code));
         }
 
         if (phrase && !phrase->second.empty()) {
@@ -91,6 +89,15 @@ class StandardConverter {
     }
 
   private:
+    // The character's own line of the table; without a line end after it the
+    // character stands for itself.
+    std::string_view ownReading(const Walk& walk, std::string_view ch, unsigned code) {
+        return cache_.byChar(code, [&] {
+            const auto line = tableLine(walk.ctx.dict.charIndex, walk.ctx.dict.charReadings, ch);
+            return line ? formatTableReading(walk, gbk::trim(*line)) : formatPlain(walk, ch);
+        });
+    }
+
     static bool sandhiApplies(const Walk& walk, std::string_view window) {
         return walk.ctx.switches.thirdToneSandhi && window.size() == 4 &&
                inThirdToneSandhiList(walk.ctx.dict, window);
@@ -111,8 +118,7 @@ class StandardConverter {
 
 bool convertVavaza(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
                    std::string& output) {
-    walkText(ctx, input, flags, output, ctx.progress, StandardConverter(),
-             [](char c, bool) { return c; });
+    walkText(ctx, input, flags, output, ctx.progress, StandardConverter(), nullptr);
     return true;
 }
 

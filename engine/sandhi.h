@@ -11,6 +11,11 @@
 
 namespace orv {
 
+// Whether the two-byte character `code` is 一, 七, 八 or 不.
+constexpr bool isYiQiBaBu(unsigned code) {
+    return code == 0xD2BB || code == 0xC6DF || code == 0xB0CB || code == 0xB2BB;
+}
+
 // The reading of 一, 七, 八 or 不 (the first character of `window`, which holds
 // it and the following character) from the tone of the following character's
 // table reading. `prevPos` is the byte position of the character before it in

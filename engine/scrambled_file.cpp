@@ -1,5 +1,7 @@
 #include "scrambled_file.h"
 
+#include <algorithm>
+
 #include "file_bytes.h"
 
 namespace orv {
@@ -40,13 +42,10 @@ std::optional<std::string> unscrambleText(std::string_view fileBytes) {
             return std::nullopt;
     }
     const auto mask = static_cast<unsigned char>(key ^ (n % 256));
-    std::string text(n, '\0');
-    std::size_t end = n;
-    for (std::size_t i = 0; i < n; ++i) {
-        text[i] = static_cast<char>(static_cast<unsigned char>(fileBytes[i]) ^ mask);
-        if (text[i] == '\0' && end == n) end = i;
-    }
-    text.resize(end);
+    std::string text(fileBytes.substr(0, n));
+    for (char& c : text)
+        c = static_cast<char>(static_cast<unsigned char>(c) ^ mask);
+    text.resize(std::min(text.find('\0'), n));
     return text;
 }
 

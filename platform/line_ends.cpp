@@ -5,20 +5,30 @@ namespace orv {
 std::string toCrLf(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
+    std::size_t copied = 0;
+    for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
+         lf = text.find('\n', lf + 1)) {
+        out.append(text, copied, lf - copied);
+        if (lf == 0 || text[lf - 1] != '\r') out += '\r';
+        out += '\n';
+        copied = lf + 1;
     }
+    out.append(text, copied);
     return out;
 }
 
 std::string toLf(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out += text[i];
+    std::size_t copied = 0;
+    for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
+         lf = text.find('\n', lf + 1)) {
+        const bool crlf = lf > 0 && text[lf - 1] == '\r';
+        out.append(text, copied, lf - copied - (crlf ? 1 : 0));
+        out += '\n';
+        copied = lf + 1;
     }
+    out.append(text, copied);
     return out;
 }
 

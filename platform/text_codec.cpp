@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -168,11 +169,27 @@ class PlaceholderPool {
     unsigned code_ = 0;
 };
 
+// Length of the run of ASCII bytes starting at `i`, checked eight at a time.
+std::size_t asciiRun(std::string_view s, std::size_t i) {
+    const std::size_t start = i;
+    while (i + 8 <= s.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+        i += 8;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
+        ++i;
+    return i - start;
+}
+
 }  // namespace
 
 bool isValidUtf8(std::string_view text) {
     std::uint32_t cp;
     for (std::size_t i = 0; i < text.size();) {
+        i += asciiRun(text, i);
+        if (i >= text.size()) break;
         std::size_t len = decodeUtf8(text, i, cp);
         if (len == 0) return false;
         i += len;
@@ -187,13 +204,13 @@ GbkText utf8ToGbk(std::string_view utf8) {
     PlaceholderPool pool(result.placeholders);
     std::string& out = result.bytes;
     for (std::size_t i = 0; i < utf8.size();) {
-        std::uint32_t cp;
-        std::size_t len = decodeUtf8(utf8, i, cp);
-        if (len == 1) {
-            out += static_cast<char>(cp);
-            ++i;
+        if (const std::size_t run = asciiRun(utf8, i); run > 0) {
+            out.append(utf8, i, run);
+            i += run;
             continue;
         }
+        std::uint32_t cp;
+        std::size_t len = decodeUtf8(utf8, i, cp);
         // A stray byte travels as a placeholder too, so it comes back unchanged.
         if (len == 0) len = 1;
         const std::uint16_t code = len > 1 && cp < 0x10000 ? t.unicodeToGbk[cp] : 0;
@@ -214,12 +231,12 @@ std::string gbkToUtf8(std::string_view gbk, const Placeholders& placeholders) {
     std::string out;
     out.reserve(gbk.size() + gbk.size() / 2);
     for (std::size_t i = 0; i < gbk.size();) {
-        const auto b0 = static_cast<unsigned char>(gbk[i]);
-        if (b0 < 0x80) {
-            out += static_cast<char>(b0);
-            ++i;
+        if (const std::size_t run = asciiRun(gbk, i); run > 0) {
+            out.append(gbk, i, run);
+            i += run;
             continue;
         }
+        const auto b0 = static_cast<unsigned char>(gbk[i]);
         if (i + 1 >= gbk.size()) {
             appendUtf8(out, 0xFFFD);
             break;
