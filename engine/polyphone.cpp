@@ -13,6 +13,8 @@ bool isAlnum(char c) {
 // A window counts only as a whole phrase: the bytes around it are not part of
 // a longer Chinese word.
 std::size_t findWholePhrase(std::string_view records, std::string_view window) {
+    // Most windows occur nowhere at all; a plain byte search says so fastest.
+    if (records.find(window) == std::string_view::npos) return gbk::npos;
     for (std::size_t at = gbk::find(records, window); at != gbk::npos;
          at = gbk::find(records, window, at + gbk::charLength(records, at))) {
         const bool before = at == 0 || !gbk::isLeadByte(records[at - 1]);
@@ -21,6 +23,12 @@ std::size_t findWholePhrase(std::string_view records, std::string_view window) {
         if (before && after) return at;
     }
     return gbk::npos;
+}
+
+bool hasSpaceOrTab(std::string_view window) {
+    for (char c : window)
+        if (c == ' ' || c == '\t') return true;
+    return false;
 }
 
 struct Window {
@@ -76,7 +84,7 @@ WindowMatch matchWindows(std::string_view records, std::string_view text, std::s
         const std::size_t start = pos - static_cast<std::size_t>(w.back);
         if (start + w.width > text.size()) continue;
         const std::string_view window = text.substr(start, w.width);
-        if (window.find_first_of(" \t") != std::string_view::npos) continue;
+        if (hasSpaceOrTab(window)) continue;
         std::size_t at;
         if (index && PhraseWindows::isPlain(window)) {
             if (!(w.back > 0 ? prevMentioned : nextMentioned)) continue;

@@ -40,7 +40,22 @@ bool isPlaceholderCode(unsigned code) {
 struct Tables {
     std::vector<std::uint32_t> gbkToUnicode;  // by GBK code; 0 = no character
     std::vector<std::uint16_t> unicodeToGbk;  // by BMP code point; 0 = not in GBK
+    // By GBK code: the UTF-8 bytes (low byte first) and their count in the top
+    // byte; 0 = no character. Every GBK character is in the BMP: 2 or 3 bytes.
+    std::vector<std::uint32_t> gbkToUtf8;
 };
+
+void appendUtf8(std::string& out, std::uint32_t cp);
+
+std::uint32_t packUtf8(std::uint32_t cp) {
+    if (cp >= 0x10000) return 0;
+    std::string bytes;
+    appendUtf8(bytes, cp);
+    std::uint32_t packed = static_cast<std::uint32_t>(bytes.size()) << 24;
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
+    return packed;
+}
 
 std::uint32_t iconvOne(iconv_t cd, const char in[2]) {
     char src[2] = {in[0], in[1]};
@@ -60,6 +75,7 @@ Tables buildTables() {
     Tables t;
     t.gbkToUnicode.assign(0x10000, 0);
     t.unicodeToGbk.assign(0x10000, 0);
+    t.gbkToUtf8.assign(0x10000, 0);
     iconv_t cd = iconv_open("UTF-32LE", "GBK");
     if (cd == reinterpret_cast<iconv_t>(-1)) return t;
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
@@ -71,6 +87,7 @@ Tables buildTables() {
             // Private-use code points stay out: they travel as placeholders.
             if (cp < 0x80 || (cp >= 0xE000 && cp <= 0xF8FF)) continue;
             t.gbkToUnicode[code] = cp;
+            t.gbkToUtf8[code] = packUtf8(cp);
             if (cp < 0x10000 && t.unicodeToGbk[cp] == 0)
                 t.unicodeToGbk[cp] = static_cast<std::uint16_t>(code);
         }
@@ -104,8 +121,17 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
 
 // Length of the well-formed UTF-8 sequence at `i` (1..4) and its code point,
 // or 0 when the bytes there are not well-formed UTF-8.
-std::size_t decodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp) {
+inline std::size_t decodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp) {
     const auto b0 = static_cast<unsigned char>(s[i]);
+    // Chinese text is mostly three-byte sequences: take them first.
+    if (b0 >= 0xE1 && b0 <= 0xEC && i + 2 < s.size()) {
+        const auto b1 = static_cast<unsigned char>(s[i + 1]);
+        const auto b2 = static_cast<unsigned char>(s[i + 2]);
+        if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+            cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+            return 3;
+        }
+    }
     if (b0 < 0x80) {
         cp = b0;
         return 1;
@@ -130,6 +156,48 @@ std::size_t decodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp) {
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return len;
 }
+
+// Appends to a string through a small buffer, so that writing a character
+// costs a few stores rather than a call.
+class ChunkWriter {
+  public:
+    explicit ChunkWriter(std::string& out) : out_(out) {}
+    ChunkWriter(const ChunkWriter&) = delete;
+    ChunkWriter& operator=(const ChunkWriter&) = delete;
+
+    void put(char a) {
+        room(1);
+        buf_[n_++] = a;
+    }
+    void put(char a, char b) {
+        room(2);
+        buf_[n_++] = a;
+        buf_[n_++] = b;
+    }
+    void put(char a, char b, char c) {
+        room(3);
+        buf_[n_++] = a;
+        buf_[n_++] = b;
+        buf_[n_++] = c;
+    }
+    void put(std::string_view text) {
+        flush();
+        out_.append(text);
+    }
+    void flush() {
+        out_.append(buf_, n_);
+        n_ = 0;
+    }
+
+  private:
+    void room(std::size_t k) {
+        if (n_ + k > sizeof buf_) flush();
+    }
+
+    std::string& out_;
+    char buf_[4096];
+    std::size_t n_ = 0;
+};
 
 class PlaceholderPool {
   public:
@@ -202,11 +270,13 @@ GbkText utf8ToGbk(std::string_view utf8) {
     GbkText result;
     result.bytes.reserve(utf8.size());
     PlaceholderPool pool(result.placeholders);
-    std::string& out = result.bytes;
-    for (std::size_t i = 0; i < utf8.size();) {
-        if (const std::size_t run = asciiRun(utf8, i); run > 0) {
-            out.append(utf8, i, run);
-            i += run;
+    ChunkWriter out(result.bytes);
+    const std::size_t n = utf8.size();
+    for (std::size_t i = 0; i < n;) {
+        const auto b0 = static_cast<unsigned char>(utf8[i]);
+        if (b0 < 0x80) {
+            out.put(static_cast<char>(b0));
+            ++i;
             continue;
         }
         std::uint32_t cp;
@@ -216,45 +286,54 @@ GbkText utf8ToGbk(std::string_view utf8) {
         const std::uint16_t code = len > 1 && cp < 0x10000 ? t.unicodeToGbk[cp] : 0;
         const unsigned use = code != 0 ? code : pool.codeFor(utf8.substr(i, len));
         if (use == 0) {
-            out += '?';
+            out.put('?');
         } else {
-            out += static_cast<char>(use >> 8);
-            out += static_cast<char>(use & 0xFF);
+            out.put(static_cast<char>(use >> 8), static_cast<char>(use & 0xFF));
         }
         i += len;
     }
+    out.flush();
     return result;
 }
 
 std::string gbkToUtf8(std::string_view gbk, const Placeholders& placeholders) {
     const Tables& t = tables();
-    std::string out;
-    out.reserve(gbk.size() + gbk.size() / 2);
-    for (std::size_t i = 0; i < gbk.size();) {
-        if (const std::size_t run = asciiRun(gbk, i); run > 0) {
-            out.append(gbk, i, run);
-            i += run;
+    std::string result;
+    result.reserve(gbk.size() + gbk.size() / 2);
+    ChunkWriter out(result);
+    const std::size_t n = gbk.size();
+    for (std::size_t i = 0; i < n;) {
+        const auto b0 = static_cast<unsigned char>(gbk[i]);
+        if (b0 < 0x80) {
+            out.put(static_cast<char>(b0));
+            ++i;
             continue;
         }
-        const auto b0 = static_cast<unsigned char>(gbk[i]);
-        if (i + 1 >= gbk.size()) {
-            appendUtf8(out, 0xFFFD);
+        if (i + 1 >= n) {
+            out.put('\xEF', '\xBF', '\xBD');  // U+FFFD
             break;
         }
         const unsigned code = (b0 << 8) | static_cast<unsigned char>(gbk[i + 1]);
+        i += 2;
         if (!placeholders.empty() && isPlaceholderCode(code)) {
             auto it = placeholders.find(code);
             if (it != placeholders.end()) {
-                out += it->second;
-                i += 2;
+                out.put(it->second);
                 continue;
             }
         }
-        const std::uint32_t cp = t.gbkToUnicode[code];
-        appendUtf8(out, cp != 0 ? cp : 0xFFFD);
-        i += 2;
+        const std::uint32_t packed = t.gbkToUtf8[code];
+        if (packed >> 24 == 3) {
+            out.put(static_cast<char>(packed), static_cast<char>(packed >> 8),
+                    static_cast<char>(packed >> 16));
+        } else if (packed >> 24 == 2) {
+            out.put(static_cast<char>(packed), static_cast<char>(packed >> 8));
+        } else {
+            out.put('\xEF', '\xBF', '\xBD');  // U+FFFD
+        }
     }
-    return out;
+    out.flush();
+    return result;
 }
 
 GbkText decodeInput(std::string_view bytes, InputEncoding encoding) {
