@@ -1,6 +1,5 @@
 #include "phrase_windows.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "gbk.h"
@@ -17,17 +16,11 @@ std::uint64_t pack(const char* bytes, std::size_t n) {
 
 }  // namespace
 
-bool PhraseWindows::isPlain(std::string_view window) {
-    if (window.size() % 2 != 0) return false;
-    for (std::size_t k = 0; k < window.size(); k += 2)
-        if (!gbk::isLeadByte(window[k])) return false;
-    return true;
-}
-
 PhraseWindows::PhraseWindows(std::string_view records) {
     const std::size_t n = records.size();
     for (std::size_t p = 0; p < n; p += gbk::charLength(records, p)) {
-        if (gbk::charLength(records, p) == 2) chars_.push_back(gbk::code(records, p));
+        if (gbk::charLength(records, p) == 2 && p + 3 < n && gbk::charLength(records, p + 2) == 2)
+            pairs_.insert(gbk::code(records, p) << 16 | gbk::code(records, p + 2));
         if (p > 0 && gbk::isLeadByte(records[p - 1])) continue;
         // Windows of 2, 3 and 4 whole characters starting here, each closed by
         // the end of the records or a byte that starts no character.
@@ -41,17 +34,11 @@ PhraseWindows::PhraseWindows(std::string_view records) {
             first_.emplace(pack(records.data() + p, len), static_cast<std::uint32_t>(p));
         }
     }
-    std::sort(chars_.begin(), chars_.end());
-    chars_.erase(std::unique(chars_.begin(), chars_.end()), chars_.end());
 }
 
 std::size_t PhraseWindows::find(std::string_view window) const {
     auto it = first_.find(pack(window.data(), window.size()));
     return it == first_.end() ? gbk::npos : it->second;
-}
-
-bool PhraseWindows::mentions(unsigned code) const {
-    return std::binary_search(chars_.begin(), chars_.end(), static_cast<std::uint16_t>(code));
 }
 
 const PhraseWindows& PhraseWindowCache::get(unsigned code, std::string_view records) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace orv {
@@ -17,21 +18,17 @@ class PhraseWindows {
   public:
     explicit PhraseWindows(std::string_view records);
 
-    // Whether `window` is made of whole two-byte characters only, the windows
-    // this lookup answers for.
-    static bool isPlain(std::string_view window);
-
-    // First whole-phrase occurrence of a plain window of 4, 6 or 8 bytes, or
-    // npos.
+    // First whole-phrase occurrence of a window of 4, 6 or 8 bytes made of
+    // whole two-byte characters (a lead byte at every even offset), or npos.
     std::size_t find(std::string_view window) const;
 
-    // Whether the two-byte character `code` occurs in the records at all; a
-    // window holding a character that does not cannot match.
-    bool mentions(unsigned code) const;
+    // Whether the two-byte characters `a` and `b` stand side by side somewhere
+    // in the records; a window holding a pair that does not cannot match.
+    bool hasPair(unsigned a, unsigned b) const { return pairs_.contains(a << 16 | b); }
 
   private:
     std::unordered_map<std::uint64_t, std::uint32_t> first_;
-    std::vector<std::uint16_t> chars_;  // sorted, unique
+    std::unordered_set<std::uint32_t> pairs_;
 };
 
 // Per-character lookups built the first time a character is resolved, so that

@@ -71,27 +71,58 @@ struct WindowMatch {
     std::size_t width = 0;
 };
 
+// The characters around the one being resolved: slot 3 is the character
+// itself, slots 0-2 the three before it, 4-6 the three after it. A slot is
+// whole when a lead byte stands there with a byte after it.
+class Neighbourhood {
+  public:
+    Neighbourhood(std::string_view text, std::size_t pos, const PhraseWindows& index) {
+        for (int k = 0; k < 7; ++k) {
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(pos) + 2 * (k - 3);
+            whole_[k] = at >= 0 && static_cast<std::size_t>(at) + 1 < text.size() &&
+                        gbk::isLeadByte(text[static_cast<std::size_t>(at)]);
+            if (whole_[k]) code_[k] = gbk::code(text, static_cast<std::size_t>(at));
+        }
+        for (int k = 0; k < 6; ++k)
+            pair_[k] = whole_[k] && whole_[k + 1] && index.hasPair(code_[k], code_[k + 1]);
+    }
+
+    // Whether the window over slots [first, last] is made of whole characters.
+    bool whole(int first, int last) const {
+        for (int k = first; k <= last; ++k)
+            if (!whole_[k]) return false;
+        return true;
+    }
+
+    // Whether every neighbouring pair of the window occurs in the records: a
+    // window that fails this cannot be found there.
+    bool pairsOccur(int first, int last) const {
+        for (int k = first; k < last; ++k)
+            if (!pair_[k]) return false;
+        return true;
+    }
+
+  private:
+    bool whole_[7] = {};
+    unsigned code_[7] = {};
+    bool pair_[6] = {};
+};
+
 WindowMatch matchWindows(std::string_view records, std::string_view text, std::size_t pos,
                          const PhraseWindows* index) {
-    // A window holding a character the records never mention cannot match;
-    // every wider window holds the character before or the one after.
-    const bool prevMentioned = !index || (pos >= 2 && gbk::isLeadByte(text[pos - 2]) &&
-                                          index->mentions(gbk::code(text, pos - 2)));
-    const bool nextMentioned = !index || (pos + 3 < text.size() && gbk::isLeadByte(text[pos + 2]) &&
-                                          index->mentions(gbk::code(text, pos + 2)));
+    std::optional<Neighbourhood> around;
+    if (index) around.emplace(text, pos, *index);
     for (const Window& w : kWindows) {
         if (static_cast<std::ptrdiff_t>(pos) < w.back) continue;
         const std::size_t start = pos - static_cast<std::size_t>(w.back);
         if (start + w.width > text.size()) continue;
+        const int first = 3 - static_cast<int>(w.back / 2);
+        const int last = first + static_cast<int>(w.width / 2) - 1;
+        const bool plain = around && around->whole(first, last);
+        if (plain && !around->pairsOccur(first, last)) continue;
         const std::string_view window = text.substr(start, w.width);
         if (hasSpaceOrTab(window)) continue;
-        std::size_t at;
-        if (index && PhraseWindows::isPlain(window)) {
-            if (!(w.back > 0 ? prevMentioned : nextMentioned)) continue;
-            at = index->find(window);
-        } else {
-            at = findWholePhrase(records, window);
-        }
+        const std::size_t at = plain ? index->find(window) : findWholePhrase(records, window);
         if (at != gbk::npos) return WindowMatch{at, w.width};
     }
     return {};
@@ -116,7 +147,7 @@ std::optional<PolyphoneReading> resolvePolyphone(const CharDictionary& dict, Phr
     }
     if (records.empty()) return std::nullopt;
     if (polyphoneChars) polyphoneChars->append(ch);
-    const bool doubled = text.substr(pos + 2, 2) == ch;
+    const bool doubled = pos + 3 < text.size() && text[pos + 2] == ch[0] && text[pos + 3] == ch[1];
 
     const WindowMatch match = matchWindows(records, text, pos, index);
     if (match.at == gbk::npos) return std::nullopt;

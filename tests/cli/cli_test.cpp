@@ -416,8 +416,9 @@ TEST(CliSettings, SettingsFileSuppliesTheDefaults) {
         writeDat(folder.path(), false);
         ASSERT_TRUE(
             writeFileBytes(folder.path() / "dat" / "shangshengbiandiao.txt", MEI HAO "\r\n"));
-        if (!c.ini.empty())
+        if (!c.ini.empty()) {
             ASSERT_TRUE(writeFileBytes(folder.path() / "dat" / "Orvalis.ini", c.ini));
+        }
         const CliRun run = runCli(folder.path(), c.input, c.args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, c.expected);
