@@ -14,15 +14,25 @@ namespace orv {
 using PhraseMap = std::unordered_map<std::string, std::string>;
 using BopomofoMap = std::unordered_map<std::string, std::string>;
 
+// What the scrambled files last gave, before the user's files are put in front.
+struct ShippedTexts {
+    std::string charReadings;
+    std::string phrases;
+    std::string altCharReadings;
+    std::string altPhrases;
+};
+
 struct CharDictionary {
     std::string charReadings;         // lines: character, reading, line end
     PhraseMap polyphonePhrases;       // character -> LF + reading lines (+ LF + ...)
     std::string altCharReadings;      // the same form, 澜星注式 readings
     std::string altPolyphonePhrases;  // phrase text, kept unparsed
     std::string kanaReadings;
-    std::string wubiCodes;            // character, separator, code86 "," code98, CR LF
-    BopomofoMap bopomofo;             // syllable without digit -> 注音符号
-    std::string thirdToneSandhi;      // words whose first syllable changes 3 -> 2
+    std::string wubiCodes;        // character, separator, code86 "," code98, CR LF
+    BopomofoMap bopomofo;         // syllable without digit -> 注音符号
+    std::string thirdToneSandhi;  // words whose first syllable changes 3 -> 2
+
+    ShippedTexts shipped;
 
     CharIndex charIndex;
     CharIndex altCharIndex;

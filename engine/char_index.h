@@ -11,7 +11,7 @@
 namespace orv {
 
 class CharIndex {
-public:
+  public:
     static constexpr std::uint32_t none = 0xFFFFFFFFu;
 
     // Rebuilds the index for `text`; call again whenever the text changes.
@@ -23,8 +23,12 @@ public:
         return firstPos_.empty() ? none : firstPos_[code & 0xFFFF];
     }
 
-private:
+    // Whether the character occurs a second time further on.
+    bool repeated(unsigned code) const { return !repeated_.empty() && repeated_[code & 0xFFFF]; }
+
+  private:
     std::vector<std::uint32_t> firstPos_;
+    std::vector<bool> repeated_;
 };
 
 }  // namespace orv

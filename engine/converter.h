@@ -42,7 +42,7 @@ bool convertVavaza(const ConversionContext& ctx, std::string_view input, std::ui
                    std::string& output);
 
 // The same for the 澜星注式 notation from the alternative tables.
-bool convertAltNotation(const ConversionContext& ctx, std::string_view input,
-                        std::uint32_t flags, std::string& output);
+bool convertAltNotation(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
+                        std::string& output);
 
 }  // namespace orv

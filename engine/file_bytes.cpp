@@ -18,7 +18,8 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path) {
     std::string bytes;
     char buf[1 << 16];
     std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f.get())) > 0) bytes.append(buf, got);
+    while ((got = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+        bytes.append(buf, got);
     if (std::ferror(f.get())) return std::nullopt;
     return bytes;
 }

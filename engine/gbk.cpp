@@ -6,7 +6,8 @@ namespace orv::gbk {
 
 bool isCharBoundary(std::string_view text, std::size_t pos) {
     std::size_t i = 0;
-    while (i < pos) i += charLength(text, i);
+    while (i < pos)
+        i += charLength(text, i);
     return i == pos;
 }
 
@@ -41,8 +42,10 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 std::string_view trim(std::string_view text) {
     std::size_t b = 0, e = text.size();
-    while (b < e && isSpace(text[b])) ++b;
-    while (e > b && isSpace(text[e - 1])) --e;
+    while (b < e && isSpace(text[b]))
+        ++b;
+    while (e > b && isSpace(text[e - 1]))
+        --e;
     return text.substr(b, e - b);
 }
 

@@ -14,8 +14,12 @@ namespace orv::gbk {
 
 inline constexpr std::size_t npos = std::string_view::npos;
 
-constexpr bool isLeadByte(unsigned char c) { return c >= 0x80; }
-constexpr bool isLeadByte(char c) { return isLeadByte(static_cast<unsigned char>(c)); }
+constexpr bool isLeadByte(unsigned char c) {
+    return c >= 0x80;
+}
+constexpr bool isLeadByte(char c) {
+    return isLeadByte(static_cast<unsigned char>(c));
+}
 
 // Bytes taken by the character at `pos`: 2 for a lead byte with a byte after
 // it, otherwise 1 (a lead byte at the very end stands alone).

@@ -7,14 +7,14 @@
 namespace orv {
 
 class Reporter {
-public:
+  public:
     virtual ~Reporter() = default;
     // A message box with `text` (UTF-8) and `caption` (UTF-8) and an OK button.
     virtual void showMessage(std::string_view text, std::string_view caption) = 0;
 };
 
 class Progress {
-public:
+  public:
     virtual ~Progress() = default;
     // Shows the bar with the range 0 to `maximum`.
     virtual void show(int maximum) = 0;
@@ -24,7 +24,7 @@ public:
 
 // A reporter that drops every message (used where nobody is listening).
 class SilentReporter final : public Reporter {
-public:
+  public:
     void showMessage(std::string_view, std::string_view) override {}
 };
 

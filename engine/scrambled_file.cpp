@@ -12,7 +12,8 @@ unsigned char scrambleKey() {
     std::uint32_t acc = 0x5D3A84C2u;
     for (char c : std::string_view("tamrivel")) {
         // Widen with sign, then set bit 7 of the low byte.
-        auto widened = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+        auto widened =
+            static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
         acc ^= widened | 0x80u;
     }
     return static_cast<unsigned char>(acc & 0xFF);

@@ -2,25 +2,19 @@
 // word lists (2 to 5 characters) and puts one space between neighbouring words.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "word_lists.h"
 
 namespace orv {
 
-struct SegmentationLists {
-    // One buffer per word length N = 2..5: the file's bytes, cut into records
-    // of 2·N + 2 bytes, each word zero-terminated in place and sorted.
-    std::array<std::vector<char>, 4> records;
-    std::array<std::size_t, 4> counts{};
-    bool loaded = false;
-};
-
 // Loads the four lists "dat/分词N.txt" under `startFolder` when not loaded yet,
 // then segments `text`, appending to `out`. False (out untouched) when a list
-// file is missing; the next call tries again.
+// file is missing; the next call tries again. Every byte of `text` reaches
+// `out` except a lead byte that starts no two-byte character (one before a
+// byte below 0x40, before 0x7F or at the end of the text).
 bool segmentText(SegmentationLists& lists, const std::filesystem::path& startFolder,
                  std::string_view text, std::string& out);
 

@@ -8,7 +8,7 @@
 namespace orv {
 
 class SimplifiedMapper {
-public:
+  public:
     virtual ~SimplifiedMapper() = default;
     // `gbk` with every traditional character replaced by its simplified form
     // where that form exists in GBK; the result has the same length.

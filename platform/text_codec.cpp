@@ -1,0 +1,250 @@
+#include "text_codec.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace orv {
+
+namespace {
+
+// GBK's user-defined areas, in the order placeholders are handed out. The first
+// two have second bytes of 0xA1 and above; the third is used only when a text
+// holds more distinct characters outside GBK than those two can take.
+struct CodeRange {
+    unsigned leadFirst, leadLast, trailFirst, trailLast;
+};
+constexpr CodeRange kPlaceholderRanges[] = {
+    {0xAA, 0xAF, 0xA1, 0xFE},
+    {0xF8, 0xFE, 0xA1, 0xFE},
+    {0xA1, 0xA7, 0x40, 0xA0},
+};
+
+bool inRange(const CodeRange& r, unsigned code) {
+    const unsigned lead = code >> 8, trail = code & 0xFF;
+    return lead >= r.leadFirst && lead <= r.leadLast && trail >= r.trailFirst &&
+           trail <= r.trailLast && trail != 0x7F;
+}
+
+bool isPlaceholderCode(unsigned code) {
+    for (const CodeRange& r : kPlaceholderRanges)
+        if (inRange(r, code)) return true;
+    return false;
+}
+
+// Both directions as flat tables, built once from iconv's GBK.
+struct Tables {
+    std::vector<std::uint32_t> gbkToUnicode;  // by GBK code; 0 = no character
+    std::vector<std::uint16_t> unicodeToGbk;  // by BMP code point; 0 = not in GBK
+};
+
+std::uint32_t iconvOne(iconv_t cd, const char in[2]) {
+    char src[2] = {in[0], in[1]};
+    char* inp = src;
+    std::size_t inLeft = 2;
+    unsigned char dst[8];
+    char* outp = reinterpret_cast<char*>(dst);
+    std::size_t outLeft = sizeof dst;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0 ||
+        sizeof dst - outLeft != 4)
+        return 0;
+    return dst[0] | (dst[1] << 8) | (dst[2] << 16) | (static_cast<std::uint32_t>(dst[3]) << 24);
+}
+
+Tables buildTables() {
+    Tables t;
+    t.gbkToUnicode.assign(0x10000, 0);
+    t.unicodeToGbk.assign(0x10000, 0);
+    iconv_t cd = iconv_open("UTF-32LE", "GBK");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return t;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            const unsigned code = (lead << 8) | trail;
+            if (trail == 0x7F || isPlaceholderCode(code)) continue;
+            const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            const std::uint32_t cp = iconvOne(cd, bytes);
+            // Private-use code points stay out: they travel as placeholders.
+            if (cp < 0x80 || (cp >= 0xE000 && cp <= 0xF8FF)) continue;
+            t.gbkToUnicode[code] = cp;
+            if (cp < 0x10000 && t.unicodeToGbk[cp] == 0)
+                t.unicodeToGbk[cp] = static_cast<std::uint16_t>(code);
+        }
+    }
+    iconv_close(cd);
+    return t;
+}
+
+const Tables& tables() {
+    static const Tables t = buildTables();
+    return t;
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Length of the well-formed UTF-8 sequence at `i` (1..4) and its code point,
+// or 0 when the bytes there are not well-formed UTF-8.
+std::size_t decodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    }
+    std::size_t len;
+    std::uint32_t min;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2, min = 0x80, cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3, min = 0x800, cp = b0 & 0x0F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4, min = 0x10000, cp = b0 & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+class PlaceholderPool {
+  public:
+    explicit PlaceholderPool(Placeholders& map) : map_(map) {}
+
+    // The code standing for `text`; the same text always gets the same code.
+    // 0 when every placeholder is taken.
+    unsigned codeFor(std::string_view text) {
+        auto it = byText_.find(std::string(text));
+        if (it != byText_.end()) return it->second;
+        const unsigned code = next();
+        if (code == 0) return 0;
+        byText_.emplace(std::string(text), code);
+        map_.emplace(code, std::string(text));
+        return code;
+    }
+
+  private:
+    unsigned next() {
+        while (range_ < std::size(kPlaceholderRanges)) {
+            const CodeRange& r = kPlaceholderRanges[range_];
+            if (code_ == 0) code_ = (r.leadFirst << 8) | r.trailFirst;
+            const unsigned code = code_;
+            unsigned lead = code >> 8, trail = (code & 0xFF) + 1;
+            if (trail == 0x7F) ++trail;
+            if (trail > r.trailLast) trail = r.trailFirst, ++lead;
+            code_ = lead > r.leadLast ? 0 : (lead << 8) | trail;
+            if (code_ == 0) ++range_;
+            return code;
+        }
+        return 0;
+    }
+
+    Placeholders& map_;
+    std::unordered_map<std::string, unsigned> byText_;
+    std::size_t range_ = 0;
+    unsigned code_ = 0;
+};
+
+}  // namespace
+
+bool isValidUtf8(std::string_view text) {
+    std::uint32_t cp;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t len = decodeUtf8(text, i, cp);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+GbkText utf8ToGbk(std::string_view utf8) {
+    const Tables& t = tables();
+    GbkText result;
+    result.bytes.reserve(utf8.size());
+    PlaceholderPool pool(result.placeholders);
+    std::string& out = result.bytes;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::uint32_t cp;
+        std::size_t len = decodeUtf8(utf8, i, cp);
+        if (len == 1) {
+            out += static_cast<char>(cp);
+            ++i;
+            continue;
+        }
+        // A stray byte travels as a placeholder too, so it comes back unchanged.
+        if (len == 0) len = 1;
+        const std::uint16_t code = len > 1 && cp < 0x10000 ? t.unicodeToGbk[cp] : 0;
+        const unsigned use = code != 0 ? code : pool.codeFor(utf8.substr(i, len));
+        if (use == 0) {
+            out += '?';
+        } else {
+            out += static_cast<char>(use >> 8);
+            out += static_cast<char>(use & 0xFF);
+        }
+        i += len;
+    }
+    return result;
+}
+
+std::string gbkToUtf8(std::string_view gbk, const Placeholders& placeholders) {
+    const Tables& t = tables();
+    std::string out;
+    out.reserve(gbk.size() + gbk.size() / 2);
+    for (std::size_t i = 0; i < gbk.size();) {
+        const auto b0 = static_cast<unsigned char>(gbk[i]);
+        if (b0 < 0x80) {
+            out += static_cast<char>(b0);
+            ++i;
+            continue;
+        }
+        if (i + 1 >= gbk.size()) {
+            appendUtf8(out, 0xFFFD);
+            break;
+        }
+        const unsigned code = (b0 << 8) | static_cast<unsigned char>(gbk[i + 1]);
+        if (!placeholders.empty() && isPlaceholderCode(code)) {
+            auto it = placeholders.find(code);
+            if (it != placeholders.end()) {
+                out += it->second;
+                i += 2;
+                continue;
+            }
+        }
+        const std::uint32_t cp = t.gbkToUnicode[code];
+        appendUtf8(out, cp != 0 ? cp : 0xFFFD);
+        i += 2;
+    }
+    return out;
+}
+
+GbkText decodeInput(std::string_view bytes, InputEncoding encoding) {
+    if (encoding == InputEncoding::utf8 ||
+        (encoding == InputEncoding::detect && isValidUtf8(bytes)))
+        return utf8ToGbk(bytes);
+    return GbkText{std::string(bytes), {}};
+}
+
+}  // namespace orv

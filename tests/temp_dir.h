@@ -8,9 +8,10 @@
 namespace orv {
 
 class TempDir {
-public:
+  public:
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "orvalis-test-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "orvalis-test-XXXXXX").string();
         if (char* made = ::mkdtemp(tmpl.data())) path_ = made;
     }
     ~TempDir() {
@@ -22,7 +23,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

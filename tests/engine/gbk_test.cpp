@@ -47,7 +47,9 @@ TEST(GbkReplaceAll, CharacterAligned) {
     EXPECT_EQ(s, kYiQiBaBu + "gX");
     std::string t = "gang";
     gbk::replaceAll(t, "g", "\xA8\xC0");
-    EXPECT_EQ(t, "\xA8\xC0" "an\xA8\xC0");
+    EXPECT_EQ(t,
+              "\xA8\xC0"
+              "an\xA8\xC0");
 }
 
 }  // namespace

@@ -38,9 +38,12 @@ int main(int argc, char** argv) {
     if (verb == "unpack") {
         std::string text;
         switch (orv::readScrambledFile(text, in)) {
-            case orv::ScrambledRead::missing: return fail("cannot read", in);
-            case orv::ScrambledRead::badTrailer: return fail("not a scrambled file", in);
-            case orv::ScrambledRead::ok: break;
+            case orv::ScrambledRead::missing:
+                return fail("cannot read", in);
+            case orv::ScrambledRead::badTrailer:
+                return fail("not a scrambled file", in);
+            case orv::ScrambledRead::ok:
+                break;
         }
         if (!orv::writeFileBytes(out, text)) return fail("cannot write", out);
         return 0;

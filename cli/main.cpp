@@ -1,0 +1,96 @@
+// orvalis-cli: converts a file or standard input exactly as the dialog's
+// convert button would, with the dictionaries of ./dat.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/conversion_driver.h"
+#include "engine/conversion_flags.h"
+#include "engine/dictionary_loader.h"
+#include "engine/file_bytes.h"
+#include "options.h"
+#include "platform/line_ends.h"
+#include "platform/opencc_simplified_mapper.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+constexpr const char* kProgram = "orvalis-cli";
+
+class StderrReporter final : public orv::Reporter {
+  public:
+    void showMessage(std::string_view text, std::string_view) override {
+        std::fprintf(stderr, "%s: %.*s\n", kProgram, static_cast<int>(text.size()), text.data());
+    }
+};
+
+int fail(const std::string& message, int status) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    return status;
+}
+
+std::optional<std::string> readInput(const std::string& file) {
+    if (!file.empty()) return orv::readFileBytes(file);
+    std::string bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    if (std::cin.bad()) return std::nullopt;
+    return bytes;
+}
+
+bool writeOutput(const std::string& bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+           std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const orv::cli::ParseResult parsed =
+        orv::cli::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) return fail(parsed.error + " (see --help)", 2);
+    const orv::cli::Options& options = *parsed.options;
+    if (options.help) return writeOutput(orv::cli::kUsage) ? 0 : 1;
+    if (options.version) return writeOutput("orvalis-cli 0.1.0\n") ? 0 : 1;
+
+    std::optional<std::string> bytes = readInput(options.file);
+    if (!bytes) {
+        const std::string what = options.file.empty() ? "standard input" : options.file;
+        return fail("cannot read " + what + ": " + std::strerror(errno), 1);
+    }
+
+    std::error_code ec;
+    const std::filesystem::path startFolder = std::filesystem::current_path(ec);
+    orv::CharDictionary dict;
+    StderrReporter reporter;
+    orv::EngineSwitches switches;
+    orv::loadDictionary(dict, startFolder, orv::LoadOptions{false, switches.thirdToneSandhi},
+                        reporter);
+
+    const std::uint32_t flags = orv::cli::effectiveFlags(options, 0);
+    if (options.alt) switches.altNotation = *options.alt;
+    if (options.wubiVersion) switches.wubiVersion = *options.wubiVersion;
+    if (options.wrapWidth) {
+        switches.lineWrapOn = true;
+        switches.wrapWidth = *options.wrapWidth;
+    }
+
+    orv::GbkText input = orv::decodeInput(*bytes, options.inputEncoding);
+    std::string text = orv::toCrLf(input.bytes);
+    std::unique_ptr<orv::OpenccSimplifiedMapper> simplifier;
+    if (flags & orv::flag::traditional)
+        simplifier = std::make_unique<orv::OpenccSimplifiedMapper>();
+    orv::ConversionSession session;
+    std::string result =
+        orv::runConversion(dict, switches, session, startFolder, text, flags, simplifier.get());
+
+    if (!options.crlf) result = orv::toLf(result);
+    if (!options.gbkOutput) result = orv::gbkToUtf8(result, input.placeholders);
+    if (!writeOutput(result)) return fail(std::string("cannot write: ") + std::strerror(errno), 1);
+    return 0;
+}

@@ -1,0 +1,173 @@
+#include "options.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "engine/conversion_flags.h"
+
+namespace orv::cli {
+
+const char* const kUsage =
+    "Usage: orvalis-cli [OPTIONS] [FILE]\n"
+    "Annotates Chinese text with its pronunciation. Reads FILE (or standard input),\n"
+    "writes the result to standard output. Dictionaries are read from ./dat.\n"
+    "\n"
+    "Readings:\n"
+    "  --tone-digits          keep tone digits (zhong1)\n"
+    "  --tone-marks           tone marks (zhōng)\n"
+    "  --bopomofo             注音符号 instead of pinyin letters\n"
+    "  --capitalize           first letter upper case\n"
+    "  --upper                all capitals\n"
+    "  --initials             first letter only\n"
+    "  --letter-forms         write ɑ, ɡ and ü\n"
+    "  --spaces               spaces between syllables\n"
+    "  --hanzi-only           drop ASCII characters except line feeds\n"
+    "  --traditional          map traditional characters to simplified first\n"
+    "  --segment              split the text into words first\n"
+    "  --mark-polyphones      note polyphonic characters (as the dialog colours them)\n"
+    "  --alt                  the 澜星注式 notation\n"
+    "  --wubi 86|98           Wubi codes instead of readings\n"
+    "Layout:\n"
+    "  --layout reading       readings only (default)\n"
+    "  --layout above         reading line above the hanzi line\n"
+    "  --layout below         reading line below the hanzi line\n"
+    "  --layout hanzi-left    中(zhong)\n"
+    "  --layout reading-left  zhong(中)\n"
+    "Other:\n"
+    "  --flags N              the whole option word, decimal or 0x-hex\n"
+    "  --wrap N               wrap input lines every N columns first\n"
+    "  --input-encoding utf8|gbk   default: detected\n"
+    "  --output-encoding utf8|gbk  default: utf8\n"
+    "  --crlf                 keep CR LF line ends\n"
+    "  -h, --help             show this help\n"
+    "  --version              show the version\n";
+
+namespace {
+
+struct NamedFlag {
+    std::string_view name;
+    std::uint32_t bit;
+};
+
+constexpr NamedFlag kNamedFlags[] = {
+    {"--tone-digits", flag::toneDigits},
+    {"--capitalize", flag::capitalize},
+    {"--upper", flag::allCaps},
+    {"--initials", flag::firstLetter},
+    {"--hanzi-only", flag::hanziOnly},
+    {"--spaces", flag::spaces},
+    {"--traditional", flag::traditional},
+    {"--tone-marks", flag::toneMarks},
+    {"--letter-forms", flag::letterForms},
+    {"--mark-polyphones", flag::markPolyphones},
+    {"--bopomofo", flag::bopomofo},
+    {"--segment", flag::segmentation},
+};
+
+constexpr std::uint32_t kLayoutBits =
+    flag::readingAbove | flag::hanziAbove | flag::hanziLeft | flag::readingLeft;
+
+std::optional<std::uint32_t> layoutBit(std::string_view name) {
+    if (name == "reading") return 0u;
+    if (name == "above") return flag::readingAbove;
+    if (name == "below") return flag::hanziAbove;
+    if (name == "hanzi-left") return flag::hanziLeft;
+    if (name == "reading-left") return flag::readingLeft;
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> parseNumber(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+ParseResult error(std::string message) {
+    return ParseResult{std::nullopt, std::move(message)};
+}
+
+}  // namespace
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        bool named = false;
+        for (const NamedFlag& f : kNamedFlags) {
+            if (arg == f.name) {
+                o.setFlags |= f.bit;
+                named = true;
+            }
+        }
+        if (named) continue;
+        if (arg == "-h" || arg == "--help") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--alt") {
+            o.alt = true;
+        } else if (arg == "--crlf") {
+            o.crlf = true;
+        } else if (arg == "--flags") {
+            if (!value(v)) return error("--flags needs a value");
+            auto n = parseNumber(v);
+            if (!n || *n > 0xFFFFFFFFu) return error("bad value for --flags: " + v);
+            o.flagsGiven = true;
+            o.flagsWord = static_cast<std::uint32_t>(*n);
+        } else if (arg == "--layout") {
+            if (!value(v)) return error("--layout needs a value");
+            auto bit = layoutBit(v);
+            if (!bit) return error("bad value for --layout: " + v);
+            o.clearFlags |= kLayoutBits;
+            o.setFlags = (o.setFlags & ~kLayoutBits) | *bit;
+        } else if (arg == "--wubi") {
+            if (!value(v)) return error("--wubi needs a value");
+            if (v != "86" && v != "98") return error("bad value for --wubi (86 or 98): " + v);
+            o.wubiVersion = v == "86" ? 1 : 2;
+        } else if (arg == "--wrap") {
+            if (!value(v)) return error("--wrap needs a value");
+            auto n = parseNumber(v);
+            if (!n || *n == 0 || *n > 100000) return error("bad value for --wrap: " + v);
+            o.wrapWidth = static_cast<int>(*n);
+        } else if (arg == "--input-encoding") {
+            if (!value(v)) return error("--input-encoding needs a value");
+            if (v == "utf8" || v == "utf-8") {
+                o.inputEncoding = InputEncoding::utf8;
+            } else if (v == "gbk") {
+                o.inputEncoding = InputEncoding::gbk;
+            } else {
+                return error("bad value for --input-encoding (utf8 or gbk): " + v);
+            }
+        } else if (arg == "--output-encoding") {
+            if (!value(v)) return error("--output-encoding needs a value");
+            if (v != "utf8" && v != "utf-8" && v != "gbk")
+                return error("bad value for --output-encoding (utf8 or gbk): " + v);
+            o.gbkOutput = v == "gbk";
+        } else if (arg == "-" || arg.empty() || arg[0] != '-') {
+            if (!o.file.empty()) return error("only one input file may be given");
+            o.file = arg == "-" ? std::string() : arg;
+        } else {
+            return error("unknown option: " + arg);
+        }
+    }
+    return ParseResult{o, {}};
+}
+
+std::uint32_t effectiveFlags(const Options& options, std::uint32_t defaultFlags) {
+    const std::uint32_t base = options.flagsGiven ? options.flagsWord : defaultFlags;
+    return (base & ~options.clearFlags) | options.setFlags;
+}
+
+}  // namespace orv::cli

@@ -1,0 +1,41 @@
+// Command-line options of orvalis-cli.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/text_codec.h"
+
+namespace orv::cli {
+
+struct Options {
+    std::uint32_t setFlags = 0;    // bits asked for by name or by --flags
+    std::uint32_t clearFlags = 0;  // bits a --layout choice switches off
+    bool flagsGiven = false;       // --flags replaces the default word
+    std::uint32_t flagsWord = 0;
+    std::optional<bool> alt;         // 澜星注式
+    std::optional<int> wubiVersion;  // 1 = 86, 2 = 98
+    std::optional<int> wrapWidth;
+    InputEncoding inputEncoding = InputEncoding::detect;
+    bool gbkOutput = false;
+    bool crlf = false;
+    bool help = false;
+    bool version = false;
+    std::string file;  // empty: standard input
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;  // one line, when options is empty
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+
+// The flag word to convert with, given the default word (from the settings).
+std::uint32_t effectiveFlags(const Options& options, std::uint32_t defaultFlags);
+
+extern const char* const kUsage;
+
+}  // namespace orv::cli

@@ -1,0 +1,31 @@
+// The steps of a conversion that every face of the program shares (the
+// dialog, the clipboard paths, the command line): segment, wrap, convert.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "converter.h"
+#include "segmentation.h"
+
+namespace orv {
+
+// What survives from one conversion to the next.
+struct ConversionSession {
+    std::string polyphoneCharsInResult;  // polyphonic characters met by the last run
+    std::string preSegmentationText;     // the text before the last segmentation
+    std::uint32_t lastFlags = 0;
+    SegmentationLists segmentation;
+};
+
+// Converts `input` (GBK) with `flags`. With the segmentation flag the text is
+// first saved in the session and replaced by its segmented form (when the
+// word lists load), so a caller can show it. Returns the result text.
+std::string runConversion(const CharDictionary& dict, const EngineSwitches& switches,
+                          ConversionSession& session, const std::filesystem::path& startFolder,
+                          std::string& input, std::uint32_t flags,
+                          const SimplifiedMapper* simplifier = nullptr,
+                          Progress* progress = nullptr);
+
+}  // namespace orv

@@ -1,0 +1,149 @@
+// The walk over a text that both converters share: ASCII bytes, spacing
+// rules, progress and the layout writer. Internal to the engine.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "conversion_flags.h"
+#include "converter.h"
+#include "gbk.h"
+#include "layout_writer.h"
+
+namespace orv {
+
+// Advances the progress bar in tenths of the input.
+class ProgressSteps {
+  public:
+    ProgressSteps(Progress* progress, std::size_t length)
+        : progress_(progress), step_(length / 10) {
+        if (progress_) progress_->show(10);
+    }
+    ~ProgressSteps() {
+        if (progress_) progress_->hide();
+    }
+    ProgressSteps(const ProgressSteps&) = delete;
+    ProgressSteps& operator=(const ProgressSteps&) = delete;
+
+    void at(std::size_t pos) {
+        while (progress_ && k_ <= 9 && pos > k_ * step_) {
+            ++k_;
+            progress_->setPosition(static_cast<int>(k_));
+        }
+    }
+
+  private:
+    Progress* progress_;
+    std::size_t step_;
+    std::size_t k_ = 1;
+};
+
+inline bool isSentencePunctuation(char c) {
+    return c == ',' || c == '.' || c == '!' || c == '&';
+}
+
+// The state of one walk over the text, shared by both converters.
+struct Walk {
+    const ConversionContext& ctx;
+    std::uint32_t flags;
+    std::string& out;
+    LayoutState layout;
+    bool prevWasAscii = false;
+
+    bool twoLine() const { return flags & flag::twoLineLayouts; }
+
+    void beforeAscii(char c) {
+        // A comma or full stop right after a reading takes the place of the
+        // space that followed the reading. Word mode puts no space after its
+        // readings, so there is nothing to take back: a space there separates
+        // two words or pads a column.
+        if (!prevWasAscii && (flags & flag::spaces) && !(flags & flag::segmentation) &&
+            isSentencePunctuation(c) && !out.empty() && out.back() == ' ') {
+            out.pop_back();
+            if (twoLine() && !layout.secondLine.empty()) dropLastChar(layout.secondLine);
+        }
+        prevWasAscii = true;
+        if (flags & flag::segmentation) flushWord(layout, flags, out);
+    }
+
+    void copyAscii(char c) {
+        if ((flags & flag::hanziOnly) && c != '\n') return;
+        out += c;
+        if (twoLine()) layout.secondLine += c;
+        if (c == '\n') mergeLines(layout, flags, out, false);
+    }
+
+    void emitReading(std::string_view ch, std::string_view reading) {
+        if ((flags & flag::spaces) && prevWasAscii && !out.empty() && out.back() != '\n') {
+            out += ' ';
+            if (twoLine()) layout.secondLine += ' ';
+        }
+        prevWasAscii = false;
+        layoutCharacter(layout, flags, ch, reading, out);
+        if ((flags & flag::spaces) && !(flags & flag::segmentation)) {
+            out += ' ';
+            if (twoLine()) layout.secondLine += ' ';
+        }
+    }
+
+    void finish() {
+        if (flags & flag::segmentation) flushWord(layout, flags, out);
+        mergeLines(layout, flags, out, true);
+    }
+
+    static void dropLastChar(std::string& line) {
+        const bool ascii = !gbk::isLeadByte(line.back());
+        line.resize(ascii || line.size() < 2 ? line.size() - 1 : line.size() - 2);
+    }
+};
+
+// The two-byte character at `pos`, or empty when there is none.
+std::string_view nextChar(std::string_view text, std::size_t pos);
+
+// Walks `input` (mapped to simplified characters first when asked): every
+// ASCII byte goes through `asciiCase(c, afterLetterOrDigit)` and is copied, every two-byte
+// character is handed to `convertChinese(walk, text, pos)`, which returns the bytes it consumed.
+template <typename ConvertChinese, typename AsciiCase>
+void walkText(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
+              std::string& output, Progress* progress, ConvertChinese convertChinese,
+              AsciiCase asciiCase) {
+    std::string simplified;
+    if ((flags & flag::traditional) && ctx.simplifier) {
+        simplified = ctx.simplifier->toSimplified(input);
+        input = simplified;
+    }
+    output.clear();
+    output.reserve(input.size() * 3);
+    if (ctx.polyphoneChars) ctx.polyphoneChars->clear();
+
+    Walk walk{ctx, flags, output, {}, false};
+    walk.layout.markLeft = ctx.switches.markLeft;
+    walk.layout.markRight = ctx.switches.markRight;
+    if (walk.twoLine()) walk.layout.secondLine.reserve(input.size() * 3);
+    ProgressSteps steps(progress, input.size());
+
+    bool afterAlnum = false;
+    for (std::size_t i = 0; i < input.size();) {
+        steps.at(i);
+        const char c = input[i];
+        if (!gbk::isLeadByte(c)) {
+            walk.beforeAscii(c);
+            walk.copyAscii(asciiCase(c, afterAlnum));
+            afterAlnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            ++i;
+            continue;
+        }
+        afterAlnum = false;
+        if (i + 1 < input.size()) {
+            i += convertChinese(walk, input, i);
+        } else {
+            // A lead byte with nothing after it: a character without a reading.
+            walk.emitReading(input.substr(i, 1), input.substr(i, 1));
+            ++i;
+        }
+    }
+    walk.finish();
+}
+
+}  // namespace orv

@@ -1,0 +1,106 @@
+#include "polyphone.h"
+
+#include "gbk.h"
+
+namespace orv {
+
+namespace {
+
+bool isAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A window counts only as a whole phrase: the bytes around it are not part of
+// a longer Chinese word.
+std::size_t findWholePhrase(std::string_view records, std::string_view window) {
+    for (std::size_t at = gbk::find(records, window); at != gbk::npos;
+         at = gbk::find(records, window, at + gbk::charLength(records, at))) {
+        const bool before = at == 0 || !gbk::isLeadByte(records[at - 1]);
+        const std::size_t end = at + window.size();
+        const bool after = end >= records.size() || !gbk::isLeadByte(records[end]);
+        if (before && after) return at;
+    }
+    return gbk::npos;
+}
+
+struct Window {
+    std::ptrdiff_t back;  // bytes before the character
+    std::size_t width;    // bytes
+};
+
+constexpr Window kWindows[] = {{6, 8}, {4, 8}, {2, 8}, {0, 8}, {4, 6},
+                               {2, 6}, {0, 6}, {2, 4}, {0, 4}};
+
+}  // namespace
+
+std::string collectPhraseRecords(const CharDictionary& dict, PhraseTable table,
+                                 std::string_view ch) {
+    if (table == PhraseTable::standard) {
+        auto it = dict.polyphonePhrases.find(std::string(ch));
+        return it == dict.polyphonePhrases.end() ? std::string() : it->second;
+    }
+    const std::string_view text = dict.altPolyphonePhrases;
+    const std::string key = "." + std::string(ch);
+    std::string records;
+    std::size_t at = gbk::find(text, key);
+    while (at != gbk::npos) {
+        const std::size_t start = at + key.size();
+        const std::size_t next = gbk::find(text, ".", start);
+        const std::size_t end = next == gbk::npos ? text.size() : (next > start ? next - 1 : start);
+        records.append(text, start, end - start);
+        if (next == gbk::npos) break;
+        at = gbk::find(text, key, next);
+    }
+    return records;
+}
+
+std::optional<PolyphoneReading> resolvePolyphone(const CharDictionary& dict, PhraseTable table,
+                                                 std::string_view ch, std::string_view text,
+                                                 std::size_t pos, std::string* polyphoneChars) {
+    // The standard records are read in place; the end of the records counts as
+    // the line end that closes the last line.
+    std::string collected;
+    std::string_view records;
+    if (table == PhraseTable::standard) {
+        auto it = dict.polyphonePhrases.find(std::string(ch));
+        if (it != dict.polyphonePhrases.end()) records = it->second;
+    } else {
+        collected = collectPhraseRecords(dict, table, ch);
+        records = collected;
+    }
+    if (records.empty()) return std::nullopt;
+    if (polyphoneChars) polyphoneChars->append(ch);
+    const bool doubled = text.substr(pos + 2, 2) == ch;
+
+    std::size_t match = gbk::npos;
+    std::size_t matchEnd = 0;
+    for (const Window& w : kWindows) {
+        if (static_cast<std::ptrdiff_t>(pos) < w.back) continue;
+        const std::size_t start = pos - static_cast<std::size_t>(w.back);
+        if (start + w.width > text.size()) continue;
+        const std::string_view window = text.substr(start, w.width);
+        if (window.find_first_of(" \t") != std::string_view::npos) continue;
+        match = findWholePhrase(records, window);
+        if (match != gbk::npos) {
+            matchEnd = match + w.width;
+            break;
+        }
+    }
+    if (match == gbk::npos) return std::nullopt;
+
+    PolyphoneReading result;
+    if (doubled) {
+        std::size_t e = matchEnd;
+        while (e < records.size() && isAlnum(records[e]))
+            ++e;
+        result.second = std::string(records.substr(matchEnd, e - matchEnd));
+    }
+    const std::size_t lf = records.rfind('\n', match);
+    const std::size_t lineStart = lf == std::string_view::npos ? 0 : lf + 1;
+    const std::size_t space = records.find(' ', lineStart);
+    if (space == std::string_view::npos) return std::nullopt;
+    result.reading = std::string(records.substr(lineStart, space - lineStart));
+    return result;
+}
+
+}  // namespace orv

@@ -1,0 +1,95 @@
+#include "word_lists.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "file_bytes.h"
+
+namespace orv {
+
+namespace {
+
+constexpr unsigned char foldAscii(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+std::filesystem::path listPath(const std::filesystem::path& startFolder, std::size_t chars) {
+    std::u8string name = u8"分词";
+    name += static_cast<char8_t>(u8'0' + chars);
+    name += u8".txt";
+    return startFolder / "dat" / name;
+}
+
+// The word of a record: its bytes up to the zero written in place.
+std::string_view recordWord(const char* record) {
+    return {record, std::strlen(record)};
+}
+
+// Keeps the whole records only, so nothing past the file's data is looked at,
+// writes each word's terminator over its line end and sorts the records.
+std::vector<char> makeRecords(const std::string& bytes, std::size_t chars) {
+    const std::size_t size = recordSize(chars);
+    const std::size_t count = bytes.size() / size;
+    std::vector<char> records(bytes.begin(), bytes.begin() + count * size);
+    for (std::size_t i = 0; i < count; ++i)
+        records[i * size + 2 * chars] = '\0';
+    if (count > 1) {
+        std::qsort(records.data(), count, size, [](const void* a, const void* b) {
+            return compareListWords(recordWord(static_cast<const char*>(a)),
+                                    recordWord(static_cast<const char*>(b)));
+        });
+    }
+    return records;
+}
+
+}  // namespace
+
+int compareListWords(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char x = foldAscii(static_cast<unsigned char>(a[i]));
+        const unsigned char y = foldAscii(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool loadSegmentationLists(SegmentationLists& lists, const std::filesystem::path& startFolder) {
+    SegmentationLists loaded;
+    for (std::size_t chars = shortestListedWord; chars <= longestListedWord; ++chars) {
+        std::optional<std::string> bytes = readFileBytes(listPath(startFolder, chars));
+        if (!bytes) return false;
+        const std::size_t slot = chars - shortestListedWord;
+        loaded.records[slot] = makeRecords(*bytes, chars);
+        loaded.counts[slot] = loaded.records[slot].size() / recordSize(chars);
+    }
+    loaded.loaded = true;
+    lists = std::move(loaded);
+    return true;
+}
+
+bool isListedWord(const SegmentationLists& lists, std::string_view word) {
+    const std::size_t chars = word.size() / 2;
+    if (word.size() % 2 != 0 || chars < shortestListedWord || chars > longestListedWord)
+        return false;
+    const std::size_t slot = chars - shortestListedWord;
+    const std::size_t size = recordSize(chars);
+    const char* records = lists.records[slot].data();
+    std::size_t low = 0, high = lists.counts[slot];
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        const int order = compareListWords(recordWord(records + mid * size), word);
+        if (order == 0) return true;
+        if (order < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return false;
+}
+
+}  // namespace orv
