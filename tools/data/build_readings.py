@@ -97,6 +97,19 @@ def reading_mass(src):
 
 # ----------------------------------------------------------------- phrases
 
+def implied_suffixes(phrase):
+    """Tails of `phrase` that the converter also finds as whole phrases.
+
+    A phrase counts where ASCII bytes stand around it in the records, and a
+    GBK trail byte can be one (態 is 91 42): so after such a character the
+    rest of the phrase matches on its own, with the phrase's reading."""
+    tails = []
+    for j in range(1, len(phrase) - 1):
+        if phrase[j - 1].encode("gbk")[-1] < 0x80:
+            tails.append(phrase[j:])
+    return tails
+
+
 def word_table(src, hanzi_set):
     """word (2-4 hanzi) -> (syllables, weight), modern readings first."""
     words = {}
@@ -160,6 +173,8 @@ def select_phrases(ch, occ, default):
     for word, k, r, weight in sorted(occ, key=lambda o: (len(o[0]), -o[3], o[0])):
         if ch in CHANGED_TONES and weight <= 0.0:
             continue  # only the pinyin-pro data writes the changed tones
+        if implied_suffixes(word):
+            continue
         got = phrase_reading(phrases, list(word), k)
         if got is None:
             got = predict(word, k)
@@ -260,7 +275,7 @@ def learn_phrases(model, items):
                 r = phrase_reading(phrases, c, k)
                 if (r if r is not None else default) == lb:
                     continue
-                cands = [(w, lb) for w, _ in windows(c, k)]
+                cands = [(w, lb) for w, _ in windows(c, k) if can_gbk(w) and not implied_suffixes(w)]
                 w = deciding_window(phrases, c, k)
                 if w is not None:
                     cands.append((w, None))
@@ -342,13 +357,17 @@ def can_gbk(text):
         return False
 
 
-def to_traditional(texts):
-    """Simplified -> traditional through the OpenCC command line (s2t)."""
+def opencc(texts, config):
+    """Converts each text through the OpenCC command line."""
     joined = "\n".join(texts) + "\n"
-    res = subprocess.run(["opencc", "-c", "s2t.json"], input=joined.encode("utf-8"),
+    res = subprocess.run(["opencc", "-c", config], input=joined.encode("utf-8"),
                          capture_output=True, check=True)
     out = res.stdout.decode("utf-8").split("\n")
     return out[: len(texts)]
+
+
+def to_traditional(texts):
+    return opencc(texts, "s2t.json")
 
 
 def traditional_model(model, chars):
@@ -358,16 +377,37 @@ def traditional_model(model, chars):
     trad = to_traditional([w for _, w in keys])
     phrases = {ch: dict(ph) for ch, ph in model.phrases.items()}
     readings = {ch: list(rs) for ch, rs in model.readings.items()}
+    # A traditional character is read by default as its simplified form is
+    # (車 as 车 che1, 麼 as 么 me5).
+    for tch, sch in zip(chars, opencc(chars, "t2s.json")):
+        if len(sch) == 1 and sch != tch and sch in readings and tch in readings:
+            first = readings[sch][0]
+            readings[tch] = [first] + [r for r in readings[tch] if r != first]
     for (ch, w), tw in zip(keys, trad):
         if len(tw) != len(w) or tw == w or not can_gbk(tw):
             continue
         r = model.phrases[ch][w]
         for k in (i for i, c in enumerate(w) if c == ch):
             tch = tw[k]
+            if not tails_agree(tw, tch, r, phrases.get(tch, {}), readings.get(tch)):
+                continue
             phrases.setdefault(tch, {}).setdefault(tw, r)
             if tch != ch and tch in readings and r not in readings[tch]:
                 readings[tch].append(r)
     return Model(readings, phrases)
+
+
+def tails_agree(phrase, ch, reading, phrases, readings):
+    """Whether every tail of `phrase` that the converter finds on its own
+    (see implied_suffixes) would give `ch` the reading it gets anyway."""
+    for tail in implied_suffixes(phrase):
+        for k in (i for i, c in enumerate(tail) if c == ch):
+            alone = phrase_reading(phrases, list(tail), k)
+            if alone is None and readings:
+                alone = readings[0]
+            if alone != reading:
+                return False
+    return True
 
 
 def write_gbk(path, text):
