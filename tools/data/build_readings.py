@@ -273,9 +273,10 @@ def learn_phrases(model, items):
             best = None
             for c, k, lb in its:
                 r = phrase_reading(phrases, c, k)
-                if (r if r is not None else default) == lb:
+                if (r if r is not None else default) == lb or not is_syllable(lb):
                     continue
-                cands = [(w, lb) for w, _ in windows(c, k) if can_gbk(w) and not implied_suffixes(w)]
+                cands = [(w, lb) for w, _ in windows(c, k)
+                         if all(x in model.readings for x in w) and not implied_suffixes(w)]
                 w = deciding_window(phrases, c, k)
                 if w is not None:
                     cands.append((w, None))
