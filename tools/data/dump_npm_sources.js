@@ -24,7 +24,11 @@ function loadHotoo() {
 const pinyinPro = {};
 const hotooChars = {};
 const hotoo = loadHotoo();
-for (let cp = 0x3400; cp <= 0x9fff; cp++) {
+// The ideographic zero, the unified ideographs and the compatibility block.
+const codePoints = [0x3007];
+for (let cp = 0x3400; cp <= 0x9fff; cp++) codePoints.push(cp);
+for (let cp = 0xf900; cp <= 0xfaff; cp++) codePoints.push(cp);
+for (const cp of codePoints) {
   const ch = String.fromCodePoint(cp);
   const readings = polyphonic(ch, { type: 'array', toneType: 'symbol' })[0];
   if (readings && readings.length && readings[0] !== ch) pinyinPro[ch] = readings;
