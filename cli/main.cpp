@@ -17,7 +17,12 @@
 #include "options.h"
 #include "platform/line_ends.h"
 #include "platform/opencc_simplified_mapper.h"
+#include "platform/system_locale.h"
 #include "platform/text_codec.h"
+#include "settings/app_settings.h"
+#include "settings/engine_switches.h"
+#include "settings/replacement_rules.h"
+#include "settings/saved_options.h"
 
 namespace {
 
@@ -66,15 +71,23 @@ int main(int argc, char** argv) {
 
     std::error_code ec;
     const std::filesystem::path startFolder = std::filesystem::current_path(ec);
+    const orv::AppSettings settings = orv::loadSettings(startFolder);
+    const orv::ReplacementSettings rules =
+        orv::loadReplacementRules(orv::SettingsFile(orv::settingsPath(startFolder)));
+    orv::EngineSwitches switches;
+    orv::fillEngineSwitches(switches, settings, rules, options.wubiVersion.has_value());
+    // --wubi names the version; the settings' "WubiVer" is only the default.
+    if (options.wubiVersion) switches.wubiVersion = *options.wubiVersion;
+    if (options.alt) switches.altNotation = *options.alt;
+
+    const bool big5 = orv::isBig5System();
     orv::CharDictionary dict;
     StderrReporter reporter;
-    orv::EngineSwitches switches;
-    orv::loadDictionary(dict, startFolder, orv::LoadOptions{false, switches.thirdToneSandhi},
+    orv::loadDictionary(dict, startFolder, orv::LoadOptions{big5, switches.thirdToneSandhi},
                         reporter);
 
-    const std::uint32_t flags = orv::cli::effectiveFlags(options, 0);
-    if (options.alt) switches.altNotation = *options.alt;
-    if (options.wubiVersion) switches.wubiVersion = *options.wubiVersion;
+    const std::uint32_t flags =
+        orv::cli::effectiveFlags(options, orv::restoredOptionFlags(settings.type, big5));
     if (options.wrapWidth) {
         switches.lineWrapOn = true;
         switches.wrapWidth = *options.wrapWidth;

@@ -10,7 +10,11 @@ namespace orv::cli {
 const char* const kUsage =
     "Usage: orvalis-cli [OPTIONS] [FILE]\n"
     "Annotates Chinese text with its pronunciation. Reads FILE (or standard input),\n"
-    "writes the result to standard output. Dictionaries are read from ./dat.\n"
+    "writes the result to standard output. Dictionaries and the settings file\n"
+    "dat/Orvalis.ini are read from the current directory. Without an option that\n"
+    "chooses the output, the options last used in the dialog apply (first run:\n"
+    "capitalised, tone marks, letter forms, spaces, traditional characters).\n"
+    "Given options start from nothing, or from --flags.\n"
     "\n"
     "Readings:\n"
     "  --tone-digits          keep tone digits (zhong1)\n"
@@ -108,6 +112,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         for (const NamedFlag& f : kNamedFlags) {
             if (arg == f.name) {
                 o.setFlags |= f.bit;
+                o.namedFlagsGiven = true;
                 named = true;
             }
         }
@@ -130,6 +135,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return error("--layout needs a value");
             auto bit = layoutBit(v);
             if (!bit) return error("bad value for --layout: " + v);
+            o.namedFlagsGiven = true;
             o.clearFlags |= kLayoutBits;
             o.setFlags = (o.setFlags & ~kLayoutBits) | *bit;
         } else if (arg == "--wubi") {
@@ -166,7 +172,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 }
 
 std::uint32_t effectiveFlags(const Options& options, std::uint32_t defaultFlags) {
-    const std::uint32_t base = options.flagsGiven ? options.flagsWord : defaultFlags;
+    const std::uint32_t base =
+        options.flagsGiven ? options.flagsWord : (options.namedFlagsGiven ? 0 : defaultFlags);
     return (base & ~options.clearFlags) | options.setFlags;
 }
 

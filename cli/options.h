@@ -14,6 +14,7 @@ struct Options {
     std::uint32_t setFlags = 0;    // bits asked for by name or by --flags
     std::uint32_t clearFlags = 0;  // bits a --layout choice switches off
     bool flagsGiven = false;       // --flags replaces the default word
+    bool namedFlagsGiven = false;  // an option that chooses the output was given
     std::uint32_t flagsWord = 0;
     std::optional<bool> alt;         // 澜星注式
     std::optional<int> wubiVersion;  // 1 = 86, 2 = 98
@@ -33,7 +34,8 @@ struct ParseResult {
 
 ParseResult parseOptions(const std::vector<std::string>& args);
 
-// The flag word to convert with, given the default word (from the settings).
+// The flag word to convert with. The default word (the options last used in
+// the dialog) applies only when no option chooses the output.
 std::uint32_t effectiveFlags(const Options& options, std::uint32_t defaultFlags);
 
 extern const char* const kUsage;

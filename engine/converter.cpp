@@ -4,6 +4,7 @@
 #include "conversion_walk.h"
 #include "gbk.h"
 #include "polyphone.h"
+#include "reading_cache.h"
 #include "replacement_rules.h"
 #include "sandhi.h"
 #include "syllable.h"
@@ -20,69 +21,97 @@ void finishReading(const Walk& walk, std::string& r) {
         applyReplacementRules(r, walk.ctx.switches.replacementRules);
 }
 
-// A reading from the tables: sandhi, tone notation, digits, then the rest.
-std::string formatTableReading(const Walk& walk, std::string_view raw, std::string_view window) {
-    std::string r(gbk::trim(raw));
-    if (walk.ctx.switches.thirdToneSandhi && window.size() == 4)
-        applyThirdToneSandhi(r, window, walk.ctx.dict.thirdToneSandhi);
+// A reading from the tables (trimmed): tone notation, digits, then the rest.
+std::string formatTableReading(const Walk& walk, std::string_view raw) {
+    std::string r(raw);
     applyToneSteps(r, walk.flags, walk.ctx.dict.bopomofo);
     finishReading(walk, r);
     return r;
 }
 
-// Returns the bytes consumed: 2, or 4 when a following equal character was
-// read from the same phrase.
-std::size_t convertChinese(Walk& walk, std::string_view text, std::size_t i) {
-    const CharDictionary& dict = walk.ctx.dict;
-    const std::string_view ch = text.substr(i, 2);
-    const std::string_view next = nextChar(text, i + 2);
-    const std::string_view window = next.empty() ? std::string_view() : text.substr(i, 4);
-
-    if (walk.ctx.switches.wubiVersion != 0) {
-        std::string r = wubiCode(dict, ch, walk.ctx.switches.wubiVersion);
-        finishReading(walk, r);
-        walk.emitReading(ch, r);
-        return 2;
-    }
-
-    const std::size_t tablePos = findInTable(dict.charIndex, ch);
-    if (tablePos == gbk::npos) {
-        std::string r(ch);
-        finishReading(walk, r);
-        walk.emitReading(ch, r);
-        return 2;
-    }
-
-    auto phrase =
-        resolvePolyphone(dict, PhraseTable::standard, ch, text, i, walk.ctx.polyphoneChars);
-    std::optional<std::string> raw;
-    if (phrase) {
-        raw = std::move(phrase->reading);
-    } else if (!window.empty()) {
-        raw = applyYiQiBaBu(dict, window, text, static_cast<std::ptrdiff_t>(i) - 2,
-                            walk.ctx.switches.yiQiBaBu);
-    }
-    if (!raw) raw = tableLine(dict.charIndex, dict.charReadings, ch);
-    if (!raw) {
-        std::string r(ch);
-        finishReading(walk, r);
-        walk.emitReading(ch, r);
-        return 2;
-    }
-    walk.emitReading(ch, formatTableReading(walk, *raw, window));
-
-    if (phrase && !phrase->second.empty()) {
-        walk.emitReading(ch, formatTableReading(walk, phrase->second, window));
-        return 4;
-    }
-    return 2;
+// A character without a reading (or a Wubi code) goes through the case step
+// and the rules only.
+std::string formatPlain(const Walk& walk, std::string_view text) {
+    std::string r(text);
+    finishReading(walk, r);
+    return r;
 }
+
+class StandardConverter {
+  public:
+    // Returns the bytes consumed: 2, or 4 when a following equal character was
+    // read from the same phrase.
+    std::size_t operator()(Walk& walk, std::string_view text, std::size_t i) {
+        const CharDictionary& dict = walk.ctx.dict;
+        const std::string_view ch = text.substr(i, 2);
+        const unsigned code = gbk::code(ch, 0);
+        const int wubi = walk.ctx.switches.wubiVersion;
+
+        if (wubi != 0) {
+            walk.emitReading(ch, cache_.byChar(code, [&] {
+                return formatPlain(walk, wubiCode(dict, ch, wubi));
+            }));
+            return 2;
+        }
+        if (findInTable(dict.charIndex, ch) == gbk::npos) {
+            walk.emitReading(ch, cache_.byChar(code, [&] { return formatPlain(walk, ch); }));
+            return 2;
+        }
+
+        const std::string_view next = nextChar(text, i + 2);
+        const std::string_view window = next.empty() ? std::string_view() : text.substr(i, 4);
+        std::optional<PolyphoneReading> phrase;
+        if (!phraseRecords(dict, code).empty())
+            phrase =
+                resolvePolyphone(dict, PhraseTable::standard, ch, text, i, walk.ctx.polyphoneChars);
+        std::optional<std::string> raw;
+        if (phrase) {
+            raw = std::move(phrase->reading);
+        } else if (!window.empty()) {
+            raw = applyYiQiBaBu(dict, window, text, static_cast<std::ptrdiff_t>(i) - 2,
+                                walk.ctx.switches.yiQiBaBu);
+        }
+        if (raw) {
+            walk.emitReading(ch, chosen(walk, *raw, window));
+        } else if (auto line = tableLine(dict.charIndex, dict.charReadings, ch); !line) {
+            walk.emitReading(ch, cache_.byChar(code, [&] { return formatPlain(walk, ch); }));
+        } else if (sandhiApplies(walk, window)) {
+            walk.emitReading(ch, chosen(walk, *line, window));
+        } else {
+            walk.emitReading(ch, cache_.byChar(code, [&] {
+                return formatTableReading(walk, gbk::trim(*line));
+            }));
+        }
+
+        if (phrase && !phrase->second.empty()) {
+            walk.emitReading(ch, chosen(walk, phrase->second, window));
+            return 4;
+        }
+        return 2;
+    }
+
+  private:
+    static bool sandhiApplies(const Walk& walk, std::string_view window) {
+        return walk.ctx.switches.thirdToneSandhi && window.size() == 4 &&
+               inThirdToneSandhiList(walk.ctx.dict, window);
+    }
+
+    // A reading chosen by a phrase, a sandhi rule or the table, with third-tone
+    // sandhi for the window applied.
+    std::string_view chosen(const Walk& walk, std::string_view raw, std::string_view window) {
+        std::string r(gbk::trim(raw));
+        if (sandhiApplies(walk, window)) changeThirdTone(r);
+        return cache_.byRaw(r, [&] { return formatTableReading(walk, r); });
+    }
+
+    ReadingCache cache_;
+};
 
 }  // namespace
 
 bool convertVavaza(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
                    std::string& output) {
-    walkText(ctx, input, flags, output, ctx.progress, convertChinese,
+    walkText(ctx, input, flags, output, ctx.progress, StandardConverter(),
              [](char c, bool) { return c; });
     return true;
 }

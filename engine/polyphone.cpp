@@ -54,6 +54,43 @@ std::string collectPhraseRecords(const CharDictionary& dict, PhraseTable table,
     return records;
 }
 
+namespace {
+
+// Where the first window around `pos` occurs as a whole phrase in `records`,
+// and the window's width; npos when none does.
+struct WindowMatch {
+    std::size_t at = gbk::npos;
+    std::size_t width = 0;
+};
+
+WindowMatch matchWindows(std::string_view records, std::string_view text, std::size_t pos,
+                         const PhraseWindows* index) {
+    // A window holding a character the records never mention cannot match;
+    // every wider window holds the character before or the one after.
+    const bool prevMentioned = !index || (pos >= 2 && gbk::isLeadByte(text[pos - 2]) &&
+                                          index->mentions(gbk::code(text, pos - 2)));
+    const bool nextMentioned = !index || (pos + 3 < text.size() && gbk::isLeadByte(text[pos + 2]) &&
+                                          index->mentions(gbk::code(text, pos + 2)));
+    for (const Window& w : kWindows) {
+        if (static_cast<std::ptrdiff_t>(pos) < w.back) continue;
+        const std::size_t start = pos - static_cast<std::size_t>(w.back);
+        if (start + w.width > text.size()) continue;
+        const std::string_view window = text.substr(start, w.width);
+        if (window.find_first_of(" \t") != std::string_view::npos) continue;
+        std::size_t at;
+        if (index && PhraseWindows::isPlain(window)) {
+            if (!(w.back > 0 ? prevMentioned : nextMentioned)) continue;
+            at = index->find(window);
+        } else {
+            at = findWholePhrase(records, window);
+        }
+        if (at != gbk::npos) return WindowMatch{at, w.width};
+    }
+    return {};
+}
+
+}  // namespace
+
 std::optional<PolyphoneReading> resolvePolyphone(const CharDictionary& dict, PhraseTable table,
                                                  std::string_view ch, std::string_view text,
                                                  std::size_t pos, std::string* polyphoneChars) {
@@ -61,9 +98,10 @@ std::optional<PolyphoneReading> resolvePolyphone(const CharDictionary& dict, Phr
     // the line end that closes the last line.
     std::string collected;
     std::string_view records;
+    const PhraseWindows* index = nullptr;
     if (table == PhraseTable::standard) {
-        auto it = dict.polyphonePhrases.find(std::string(ch));
-        if (it != dict.polyphonePhrases.end()) records = it->second;
+        if (ch.size() == 2) records = phraseRecords(dict, gbk::code(ch, 0));
+        if (!records.empty()) index = &dict.phraseWindows.get(gbk::code(ch, 0), records);
     } else {
         collected = collectPhraseRecords(dict, table, ch);
         records = collected;
@@ -72,21 +110,9 @@ std::optional<PolyphoneReading> resolvePolyphone(const CharDictionary& dict, Phr
     if (polyphoneChars) polyphoneChars->append(ch);
     const bool doubled = text.substr(pos + 2, 2) == ch;
 
-    std::size_t match = gbk::npos;
-    std::size_t matchEnd = 0;
-    for (const Window& w : kWindows) {
-        if (static_cast<std::ptrdiff_t>(pos) < w.back) continue;
-        const std::size_t start = pos - static_cast<std::size_t>(w.back);
-        if (start + w.width > text.size()) continue;
-        const std::string_view window = text.substr(start, w.width);
-        if (window.find_first_of(" \t") != std::string_view::npos) continue;
-        match = findWholePhrase(records, window);
-        if (match != gbk::npos) {
-            matchEnd = match + w.width;
-            break;
-        }
-    }
-    if (match == gbk::npos) return std::nullopt;
+    const WindowMatch match = matchWindows(records, text, pos, index);
+    if (match.at == gbk::npos) return std::nullopt;
+    const std::size_t matchEnd = match.at + match.width;
 
     PolyphoneReading result;
     if (doubled) {
@@ -95,7 +121,7 @@ std::optional<PolyphoneReading> resolvePolyphone(const CharDictionary& dict, Phr
             ++e;
         result.second = std::string(records.substr(matchEnd, e - matchEnd));
     }
-    const std::size_t lf = records.rfind('\n', match);
+    const std::size_t lf = records.rfind('\n', match.at);
     const std::size_t lineStart = lf == std::string_view::npos ? 0 : lf + 1;
     const std::size_t space = records.find(' ', lineStart);
     if (space == std::string_view::npos) return std::nullopt;

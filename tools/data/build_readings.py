@@ -22,7 +22,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from phrase_rule import phrase_reading, reading_of, windows, deciding_window  # noqa: E402
-from pinyin_syllables import is_syllable  # noqa: E402
+from reading_syllables import is_syllable  # noqa: E402
 import word_sources  # noqa: E402
 
 # Words of the complete word list that are not in the modern one must be at

@@ -1,84 +1,54 @@
-"""Pinyin syllables as the reading tables store them: lower-case ASCII, `v`
-for u-umlaut, one tone digit 1-5 (5 neutral)."""
+"""The set of Mandarin syllables (lower-case pinyin, v for ü, no tone digit)
+that the reading tables can hold: those of Unihan's kMandarin readings and a
+short list of our own. The rime terra_pinyin syllables serve only the
+reference table of the tests."""
 
+import bz2
 import re
 import unicodedata
 
-_MARKS = {
-    "\u0304": "1",  # macron
-    "\u0301": "2",  # acute
-    "\u030c": "3",  # caron
-    "\u0300": "4",  # grave
-}
+UNIHAN_READINGS = "/usr/share/unicode/Unihan_Readings.txt.bz2"
+TERRA_PINYIN = "/usr/share/rime-data/terra_pinyin.dict.yaml"
 
-_VALID_BY_INITIAL = {
-    "": "a o e ai ei ao ou an en ang eng er",
-    "b": "a o ai ei ao an en ang eng i ie iao ian in ing u",
-    "p": "a o ai ei ao ou an en ang eng i ie iao ian in ing u",
-    "m": "a o e ai ei ao ou an en ang eng i ie iao iu ian in ing u",
-    "f": "a o ei ou an en ang eng u",
-    "d": "a e ai ei ao ou an en ang eng ong i ia ie iao iu ian ing u uo ui uan un",
-    "t": "a e ai ei ao ou an ang eng ong i ie iao ian ing u uo ui uan un",
-    "n": "a e ai ei ao ou an en ang eng ong i ie iao iu ian in iang ing u uo uan v ve",
-    "l": "a o e ai ei ao ou an ang eng ong i ia ie iao iu ian in iang ing u uo uan un v ve",
-    "g": "a e ai ei ao ou an en ang eng ong u ua uo uai ui uan un uang",
-    "k": "a e ai ei ao ou an en ang eng ong u ua uo uai ui uan un uang",
-    "h": "a e ai ei ao ou an en ang eng ong u ua uo uai ui uan un uang",
-    "j": "i ia ie iao iu ian in iang ing iong u ue uan un",
-    "q": "i ia ie iao iu ian in iang ing iong u ue uan un",
-    "x": "i ia ie iao iu ian in iang ing iong u ue uan un",
-    "zh": "a e i ai ei ao ou an en ang eng ong u ua uo uai ui uan un uang",
-    "ch": "a e i ai ao ou an en ang eng ong u ua uo uai ui uan un uang",
-    "sh": "a e i ai ei ao ou an en ang eng u ua uo uai ui uan un uang",
-    "r": "e i ao ou an en ang eng ong u ua uo ui uan un",
-    "z": "a e i ai ei ao ou an en ang eng ong u uo ui uan un",
-    "c": "a e i ai ao ou an en ang eng ong u uo ui uan un",
-    "s": "a e i ai ao ou an en ang eng ong u uo ui uan un",
-    "y": "a o e ao ou an in ang ing ong i u ue uan un",
-    "w": "a o ai ei an en ang eng u",
-}
-
-SYLLABLES = frozenset(
-    ini + fin for ini, fins in _VALID_BY_INITIAL.items() for fin in fins.split()
-) | frozenset(
-    # Rare but attested: interjections and a few readings of single characters.
-    "m n ng hm hng ei e o yo lo den nou dia ou kei shei cei zei tei nun fiao "
-    "rua lia biang pou sei gei hei nei pei zhei dei shua".split()
-)
+# Syllables that Unihan's readings lack but Mandarin dictionaries use:
+# interjections without a vowel, ê (spelt "eh"), the 儿 of erhua (r), and a
+# few rare syllables (嗲 dia, 得 dei, 孪 lvan, 崖 yai in older readings ...).
+EXTRA_SYLLABLES = {"m", "hm", "n", "ng", "hng", "eh", "r",
+                   "dei", "dia", "lvan", "nia", "pia", "tei", "yai"}
 
 
-def is_syllable(reading):
-    """True for a toneless syllable followed by one tone digit 1-5."""
-    return (
-        len(reading) >= 2
-        and reading[-1] in "12345"
-        and reading[:-1] in SYLLABLES
-    )
+def plain_syllable(marked):
+    """zhōng -> zhong, lǜ -> lv (tone marks dropped, ü written v)."""
+    text = unicodedata.normalize("NFD", marked.lower())
+    text = text.replace("u\u0308", "v")
+    text = "".join(ch for ch in text if unicodedata.category(ch) != "Mn")
+    return text
 
 
-def from_marked(text):
-    """Tone-marked pinyin (one syllable, as the npm packages and Unihan write
-    it) -> stored form, e.g. "lǜ" -> "lv4", "de" -> "de5". None when the
-    result is no syllable."""
-    text = text.strip().lower().replace("u:", "v")
-    tone = "5"
-    letters = []
-    for ch in unicodedata.normalize("NFD", text):
-        if ch in _MARKS:
-            tone = _MARKS[ch]
-        elif ch == "\u0308":  # diaeresis: u-umlaut
-            if letters and letters[-1] == "u":
-                letters[-1] = "v"
-        elif ch == "\u0302":  # circumflex: e-circumflex, read as e
-            continue
-        elif ch in "12345" and letters:
-            tone = ch
-        elif "a" <= ch <= "z":
-            letters.append(ch)
-        else:
-            return None
-    body = "".join(letters)
-    if body == "e" and "\u0302" in unicodedata.normalize("NFD", text):
-        body = "ei"
-    reading = body + tone
-    return reading if is_syllable(reading) else None
+def unihan_syllables():
+    found = set()
+    with bz2.open(UNIHAN_READINGS, "rt", encoding="utf-8") as lines:
+        for line in lines:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) == 3 and fields[1] == "kMandarin":
+                found.update(plain_syllable(r) for r in fields[2].split())
+    return found
+
+
+def terra_syllables():
+    found = set()
+    body = False
+    with open(TERRA_PINYIN, encoding="utf-8") as lines:
+        for line in lines:
+            if line.startswith("..."):
+                body = True
+                continue
+            fields = line.rstrip("\n").split("\t")
+            if body and len(fields) >= 2 and not line.startswith("#"):
+                found.update(re.sub(r"\d$", "", s) for s in fields[1].split())
+    return found
+
+
+def all_syllables():
+    found = unihan_syllables() | EXTRA_SYLLABLES
+    return sorted(s for s in found if re.fullmatch(r"[a-z]+", s))

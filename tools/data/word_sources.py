@@ -15,7 +15,7 @@ import json
 import os
 import unicodedata
 
-from pinyin_syllables import from_marked
+from reading_syllables import from_marked
 
 
 def gbk_hanzi():

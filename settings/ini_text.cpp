@@ -1,0 +1,170 @@
+#include "ini_text.h"
+
+#include <cstddef>
+
+#include "engine/gbk.h"
+
+namespace orv {
+
+namespace {
+
+constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
+
+struct Line {
+    std::size_t begin;  // first byte of the content
+    std::size_t end;    // one past the content, before CR LF or LF
+    std::size_t next;   // first byte of the next line
+};
+
+std::vector<Line> splitLines(std::string_view text) {
+    std::vector<Line> lines;
+    std::size_t pos = text.starts_with(utf8Bom) ? utf8Bom.size() : 0;
+    while (pos < text.size()) {
+        std::size_t lf = text.find('\n', pos);
+        std::size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
+        std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        if (end > pos && text[end - 1] == '\r') --end;
+        lines.push_back({pos, end, next});
+        pos = next;
+    }
+    return lines;
+}
+
+constexpr bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string_view content(std::string_view text, const Line& line) {
+    return text.substr(line.begin, line.end - line.begin);
+}
+
+std::optional<std::string_view> sectionName(std::string_view line) {
+    line = trimBlanks(line);
+    if (!line.starts_with('[')) return std::nullopt;
+    line.remove_prefix(1);
+    return trimBlanks(line.substr(0, line.find(']')));
+}
+
+// Offset of the "=" of a key line, when the line is one and names `key`.
+std::optional<std::size_t> keyEquals(std::string_view line, std::string_view key) {
+    std::string_view lead = trimBlanks(line);
+    if (lead.empty() || lead[0] == ';' || lead[0] == '#' || lead[0] == '[') return std::nullopt;
+    std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    if (!gbk::equalsIgnoreAsciiCase(trimBlanks(line.substr(0, eq)), key)) return std::nullopt;
+    return eq;
+}
+
+struct SectionRange {
+    std::size_t header;  // index of the header line
+    std::size_t end;     // index of the next header, or the line count
+};
+
+std::optional<SectionRange> findSection(std::string_view text, const std::vector<Line>& lines,
+                                        std::string_view section) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto name = sectionName(content(text, lines[i]));
+        if (!name || !gbk::equalsIgnoreAsciiCase(*name, section)) continue;
+        std::size_t end = i + 1;
+        while (end < lines.size() && !sectionName(content(text, lines[end])))
+            ++end;
+        return SectionRange{i, end};
+    }
+    return std::nullopt;
+}
+
+struct KeyHit {
+    const Line* line;
+    std::size_t equals;  // offset of "=" within the line's content
+};
+
+std::optional<KeyHit> findKey(std::string_view text, const std::vector<Line>& lines,
+                              const SectionRange& range, std::string_view key) {
+    for (std::size_t i = range.header + 1; i < range.end; ++i) {
+        if (auto eq = keyEquals(content(text, lines[i]), key)) return KeyHit{&lines[i], *eq};
+    }
+    return std::nullopt;
+}
+
+constexpr bool isQuote(char c) {
+    return c == '"' || c == '\'';
+}
+
+std::string_view unquote(std::string_view value) {
+    if (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+std::string quoteIfNeeded(std::string_view value) {
+    bool needed = !value.empty() && (isBlank(value.front()) || isBlank(value.back()) ||
+                                     unquote(value).size() != value.size());
+    return needed ? "\"" + std::string(value) + "\"" : std::string(value);
+}
+
+std::string_view lineEnd(std::string_view text) {
+    std::size_t lf = text.find('\n');
+    return lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
+}
+
+std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    const std::vector<Line> lines = splitLines(text);
+    const std::string_view eol = lineEnd(text);
+    const std::string stored = quoteIfNeeded(value);
+    std::string out(text);
+    auto range = findSection(text, lines, section);
+    if (!range) {
+        if (!out.empty() && out.back() != '\n') out += eol;
+        out.append("[").append(section).append("]").append(eol);
+        out.append(key).append("=").append(stored).append(eol);
+        return out;
+    }
+    if (auto hit = findKey(text, lines, *range, key)) {
+        std::size_t valueStart = hit->line->begin + hit->equals + 1;
+        while (valueStart < hit->line->end && isBlank(text[valueStart]))
+            ++valueStart;
+        out.replace(valueStart, hit->line->end - valueStart, stored);
+        return out;
+    }
+    std::size_t last = range->header;
+    for (std::size_t i = range->header + 1; i < range->end; ++i)
+        if (!trimBlanks(content(text, lines[i])).empty()) last = i;
+    const Line& after = lines[last];
+    const bool unterminated = after.next == text.size() && !text.ends_with('\n');
+    std::string added = unterminated ? std::string(eol) : std::string();
+    added.append(key).append("=").append(stored).append(eol);
+    out.insert(after.next, added);
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string_view> findIniValue(std::string_view text, std::string_view section,
+                                             std::string_view key) {
+    const std::vector<Line> lines = splitLines(text);
+    auto range = findSection(text, lines, section);
+    if (!range) return std::nullopt;
+    auto hit = findKey(text, lines, *range, key);
+    if (!hit) return std::nullopt;
+    std::string_view line = content(text, *hit->line);
+    return unquote(trimBlanks(line.substr(hit->equals + 1)));
+}
+
+std::string setIniValues(std::string_view text, std::string_view section,
+                         const std::vector<IniEntry>& entries) {
+    std::string out(text);
+    for (const auto& [key, value] : entries)
+        out = setIniValue(out, section, key, value);
+    return out;
+}
+
+}  // namespace orv

@@ -1,0 +1,37 @@
+// Private-profile (INI) text: look-ups and edits on the whole text of a file.
+//
+// Section and key names compare without regard to ASCII letter case. Only the
+// first section of a name counts, and within it the first line of a key, as
+// with the platform's profile functions. Lines that are neither section
+// headers nor "key=value" (comments, blank lines, lines without "=") are
+// never looked at and never changed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace orv {
+
+// The value of `key` in `section`: the text after the first "=", trimmed of
+// spaces and TABs, with one pair of matching surrounding quotes (" or ')
+// removed. std::nullopt when the section or the key is missing.
+std::optional<std::string_view> findIniValue(std::string_view text, std::string_view section,
+                                             std::string_view key);
+
+using IniEntry = std::pair<std::string, std::string>;  // key, value
+
+// `text` with each key of `entries` set in `section`, in order. An existing
+// key keeps its line, up to and including the "=" and the blanks after it;
+// a missing key goes after the last non-blank line of the section; a missing
+// section is appended at the end. All other lines are kept byte for byte.
+// New lines end like the text's first line (LF when the text has none).
+// Values that begin or end with blanks, or are wrapped in matching quotes,
+// are quoted so that `findIniValue` gives them back unchanged.
+// Values must not contain CR or LF.
+std::string setIniValues(std::string_view text, std::string_view section,
+                         const std::vector<IniEntry>& entries);
+
+}  // namespace orv

@@ -1,0 +1,429 @@
+// Runs the real orvalis-cli on a small hand-made dat/ folder: every case is an
+// input, the arguments and the exact output expected on standard output.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/file_bytes.h"
+#include "engine/scrambled_file.h"
+#include "tests/temp_dir.h"
+
+extern char** environ;
+
+namespace orv {
+namespace {
+
+// GBK characters of the hand-made tables.
+#define ZHONG "\xD6\xD0"  // 中
+#define GUO "\xB9\xFA"    // 国
+#define REN "\xC8\xCB"    // 人
+#define MIN "\xC3\xF1"    // 民
+#define WO "\xCE\xD2"     // 我
+#define SHI "\xCA\xC7"    // 是
+#define HAO "\xBA\xC3"    // 好
+#define YI "\xD2\xBB"     // 一
+#define QI "\xC6\xDF"     // 七
+#define BA "\xB0\xCB"     // 八
+#define BU "\xB2\xBB"     // 不
+#define GE "\xB8\xF6"     // 个
+#define TIAN "\xCC\xEC"   // 天
+#define KAN "\xBF\xB4"    // 看
+#define DUI "\xB6\xD4"    // 对
+#define MEI "\xC3\xC0"    // 美
+#define LV "\xC2\xCC"     // 绿
+#define JIU "\xBE\xC6"    // 酒
+#define NI "\xC4\xE3"     // 你
+#define MEN "\xC3\xC7"    // 们
+#define SHI4 "\xCA\xC0"   // 世
+#define JIE "\xBD\xE7"    // 界
+#define JIA "\xBC\xD2"    // 家
+#define AI "\xB0\xAE"     // 爱
+#define DE "\xB5\xC4"     // 的
+
+// 注音符号 letters
+#define BPMF_ZH "\xA8\xD3"   // ㄓ
+#define BPMF_U "\xA8\xE8"    // ㄨ
+#define BPMF_ENG "\xA8\xE5"  // ㄥ
+#define BPMF_H "\xA8\xCF"    // ㄏ
+#define BPMF_AO "\xA8\xE0"   // ㄠ
+#define BPMF_M "\xA8\xC7"    // ㄇ
+#define BPMF_EN "\xA8\xE3"   // ㄣ
+
+const char* const kCli = ORVALIS_CLI_PATH;
+
+// One word per record: the word, then CR LF.
+std::string wordList(std::initializer_list<const char*> words) {
+    std::string bytes;
+    for (const char* w : words)
+        bytes += std::string(w) + "\r\n";
+    return bytes;
+}
+
+std::filesystem::path listPath(const std::filesystem::path& dat, int chars) {
+    return dat / (u8"分词" + std::u8string(1, char8_t(u8'0' + chars)) + u8".txt");
+}
+
+// The dictionaries every case runs with. 绿 is listed only in the user's
+// plain file, so its reading shows that file is read too.
+void writeDat(const std::filesystem::path& folder, bool withWordLists) {
+    const std::filesystem::path dat = folder / "dat";
+    std::filesystem::create_directories(dat);
+    const std::string readings = ZHONG
+        "zhong1\r\n" GUO "guo2\r\n" REN "ren2\r\n" MIN "min2\r\n" WO "wo3\r\n" SHI "shi4\r\n" HAO
+        "hao3\r\n" YI "yi1\r\n" QI "qi1\r\n" BA "ba1\r\n" BU "bu4\r\n" GE "ge4\r\n" TIAN
+        "tian1\r\n" KAN "kan4\r\n" DUI "dui4\r\n" MEI "mei3\r\n" JIU "jiu3\r\n" NI "ni3\r\n" MEN
+        "men5\r\n" SHI4 "shi4\r\n" JIE "jie4\r\n" JIA "jia1\r\n" AI "ai4\r\n" DE "de5\r\n";
+    ASSERT_TRUE(writeScrambledFile(readings, dat / "e3.dat"));
+    ASSERT_TRUE(writeFileBytes(dat / "shengpizi.txt", LV " lv4\r\n"));
+    ASSERT_TRUE(writeScrambledFile("zhong\t" BPMF_ZH BPMF_U BPMF_ENG "\nhao\t" BPMF_H BPMF_AO
+                                   "\nmen\t" BPMF_M BPMF_EN "\n",
+                                   dat / "e4.dat"));
+    ASSERT_TRUE(writeScrambledFile(ZHONG "zung1\r\n" GUO "gwok3\r\n", dat / "e8.dat"));
+    ASSERT_TRUE(writeScrambledFile(ZHONG " khk,kh\r\n" JIA " peu,pgeu\r\n", dat / "e9.dat"));
+    if (!withWordLists) return;
+    ASSERT_TRUE(writeFileBytes(listPath(dat, 2),
+                               wordList({ZHONG GUO, REN MIN, WO MEN, NI MEN, NI HAO, SHI4 JIE})));
+    ASSERT_TRUE(writeFileBytes(listPath(dat, 3), wordList({SHI ZHONG GUO})));
+    // Listed whole, yet split into 中国 人民 since both halves are listed.
+    ASSERT_TRUE(writeFileBytes(listPath(dat, 4), wordList({ZHONG GUO REN MIN})));
+    ASSERT_TRUE(writeFileBytes(listPath(dat, 5), ""));
+}
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs orvalis-cli in `folder` with `input` on standard input; standard output
+// and standard error are collected separately.
+CliRun runCli(const std::filesystem::path& folder, const std::string& input,
+              const std::vector<std::string>& args) {
+    CliRun run;
+    const std::filesystem::path in = folder / "stdin", out = folder / "stdout",
+                                err = folder / "stderr";
+    if (!writeFileBytes(in, input)) return run;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> argStore{kCli};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, kCli, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+    int wstatus = 0;
+    if (waitpid(pid, &wstatus, 0) != pid) return run;
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    run.out = readFileBytes(out).value_or("<no stdout>");
+    run.err = readFileBytes(err).value_or("<no stderr>");
+    return run;
+}
+
+struct Case {
+    const char* id;
+    std::string input;
+    std::vector<std::string> args;
+    std::string expected;
+};
+
+class Cli : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder = std::make_unique<TempDir>();
+        writeDat(folder->path(), true);
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+
+    static void runCases(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            const CliRun run = runCli(folder->path(), c.input, c.args);
+            EXPECT_EQ(run.status, 0) << c.id;
+            EXPECT_EQ(run.out, c.expected) << c.id;
+            EXPECT_EQ(run.err, "") << c.id;
+        }
+    }
+
+    static std::unique_ptr<TempDir> folder;
+};
+
+std::unique_ptr<TempDir> Cli::folder;
+
+TEST_F(Cli, Notations) {
+    runCases({
+        {"plain", "中国", {"--flags", "0"}, "zhongguo"},
+        {"digits", "中国", {"--tone-digits"}, "zhong1guo2"},
+        {"marks", "中国", {"--tone-marks"}, "zhōngguó"},
+        {"marks and digits", "中国", {"--tone-marks", "--tone-digits"}, "zhōng1guó2"},
+        {"neutral tone with digits", "们", {"--tone-digits"}, "men5"},
+        {"neutral tone with marks", "们", {"--tone-marks"}, "men"},
+        {"bopomofo", "中好们", {"--bopomofo"}, "ㄓㄨㄥㄏㄠㄇㄣ"},
+        {"bopomofo signs", "中好们", {"--bopomofo", "--tone-marks"}, "ㄓㄨㄥㄏㄠˇ·ㄇㄣ"},
+        {"bopomofo signs and digits",
+         "中好们",
+         {"--bopomofo", "--tone-marks", "--tone-digits"},
+         "ㄓㄨㄥ1ㄏㄠˇ3·ㄇㄣ5"},
+        {"capitalize", "中国", {"--capitalize"}, "ZhongGuo"},
+        {"upper keeps marked vowels", "中好", {"--upper", "--tone-marks"}, "ZHōNGHǎO"},
+        {"initials", "中国", {"--initials"}, "zg"},
+        {"initial marked vowel", "中爱", {"--initials", "--tone-marks"}, "zà"},
+        {"letter forms, user file", "绿国家", {"--letter-forms"}, "lüɡuojiɑ"},
+        {"spaces, comma takes the last one", "中国,abc", {"--spaces"}, "zhong guo,abc"},
+        {"spaces after ascii", "a中", {"--spaces"}, "a zhong "},
+        {"hanzi only keeps LF", "中a1,\n国", {"--hanzi-only"}, "zhong\nguo"},
+        {"traditional", "中國", {"--traditional"}, "zhongguo"},
+        {"no entry passes through", "中，x", {"--flags", "0"}, "zhong，x"},
+    });
+}
+
+TEST_F(Cli, Layouts) {
+    runCases({
+        {"reading only", "中国a", {"--layout", "reading"}, "zhongguoa"},
+        {"above, no final line break", "中国a", {"--layout", "above"}, "zhongguoa\n中   国 a"},
+        {"below, no final line break", "中国a", {"--layout", "below"}, "中   国 a\nzhongguoa"},
+        {"above, two lines", "中\n国\n", {"--layout", "above"}, "zhong\n中   \nguo\n国 \n"},
+        {"below, two lines", "中\n国\n", {"--layout", "below"}, "中   \nzhong\n国 \nguo\n"},
+        {"above, marks", "好", {"--layout", "above", "--tone-marks"}, "hǎo\n好 "},
+        {"above, initials", "中", {"--layout", "above", "--initials"}, "z \n中"},
+        {"above, bopomofo", "中好", {"--layout", "above", "--bopomofo"}, "ㄓㄨㄥㄏㄠ\n中    好  "},
+        {"hanzi left", "中国a", {"--layout", "hanzi-left"}, "中(zhong)国(guo)a"},
+        {"reading left", "中国a", {"--layout", "reading-left"}, "zhong(中)guo(国)a"},
+        {"no entry has no brackets", "中，", {"--layout", "hanzi-left"}, "中(zhong)，"},
+        {"last layout wins", "中", {"--layout", "above", "--layout", "reading-left"}, "zhong(中)"},
+    });
+}
+
+TEST_F(Cli, Segmentation) {
+    runCases({
+        {"two listed halves", "中国人民", {"--segment"}, "zhongguo renmin"},
+        {"3+1 rule", "我是中国人", {"--segment"}, "wo shizhongguo ren"},
+        {"words side by side",
+         "中国人民",
+         {"--segment", "--layout", "hanzi-left"},
+         "中国(zhongguo) 人民(renmin)"},
+        {"words above",
+         "中国人民",
+         {"--segment", "--layout", "above"},
+         "zhongguo renmin\n中国     人民  "},
+        // A full-width mark is a word of its own, outside the brackets.
+        {"punctuation is its own word",
+         "我们，你们",
+         {"--flags", "0x8800"},
+         "我们(women) ，你们(nimen)"},
+        // In word mode the "." takes back no space, so the hanzi line keeps its "，".
+        {"comma rule in word mode, two lines",
+         "酒酒，.",
+         {"--flags", "0x8420"},
+         "酒   酒   ，.\njiu  jiu  ，."},
+        {"comma rule in word mode keeps the space",
+         "你好 世界,",
+         {"--flags", "0x8020"},
+         "nihao  shijie,"},
+    });
+}
+
+TEST_F(Cli, Sandhi) {
+    runCases({
+        {"yi before tone 4", "一个", {"--tone-digits"}, "yi2ge4"},
+        {"yi before tone 1", "一天", {"--tone-digits"}, "yi4tian1"},
+        {"yi before neutral", "一的", {"--tone-digits"}, "yi1de5"},
+        {"A yi A", "看一看", {"--tone-digits"}, "kan4yi5kan4"},
+        {"bu before tone 4", "不对", {"--tone-digits"}, "bu2dui4"},
+        {"A bu A", "好不好", {"--tone-digits"}, "hao3bu5hao3"},
+        {"bu before tone 3", "不好", {"--tone-digits"}, "bu4hao3"},
+        {"qi and ba before tone 4", "七个八个", {"--tone-digits"}, "qi2ge4ba2ge4"},
+        {"qi before tone 1", "七天", {"--tone-digits"}, "qi1tian1"},
+        {"yi at the end", "天一", {"--tone-digits"}, "tian1yi1"},
+        {"yi before no entry", "一，", {"--tone-digits"}, "yi1，"},
+        {"yi yi", "一一", {"--tone-digits"}, "yi4yi1"},
+        {"sandhi then marks", "一个", {"--tone-marks"}, "yígè"},
+    });
+}
+
+TEST_F(Cli, ModesAndOptions) {
+    runCases({
+        {"wubi 86", "中家", {"--flags", "0", "--wubi", "86"}, "khkpeu"},
+        {"wubi 98", "中家", {"--flags", "0", "--wubi", "98"}, "khpgeu"},
+        {"wubi 86 capitalized", "中家", {"--wubi", "86", "--capitalize"}, "KhkPeu"},
+        {"wubi beats alt", "中", {"--flags", "0", "--wubi", "86", "--alt"}, "khk"},
+        {"alt notation", "中国", {"--flags", "0", "--alt"}, "zung1gwok3"},
+        {"alt capitalized", "中国", {"--alt", "--capitalize"}, "Zung1Gwok3"},
+        {"wrap", "中国人民", {"--flags", "0", "--wrap", "4"}, "zhongguo\nrenmin\n"},
+        {"wrap counts ascii", "ab中国", {"--flags", "0", "--wrap", "3"}, "abzhong\nguo"},
+        {"flags decimal", "中国", {"--flags", "129"}, "zhōng1guó2"},
+        {"flags hex", "中国", {"--flags", "0x81"}, "zhōng1guó2"},
+        {"flags hex layout", "中国", {"--flags", "0x1000"}, "zhong(中)guo(国)"},
+        {"flags with named option",
+         "中",
+         {"--flags", "0x1", "--layout", "hanzi-left"},
+         "中(zhong1)"},
+        {"crlf", "中\n国\n", {"--flags", "0", "--crlf"}, "zhong\r\nguo\r\n"},
+        {"crlf, two lines", "中\n", {"--crlf", "--layout", "above"}, "zhong\r\n中   \r\n"},
+        {"crlf input comes out LF", "中\r\n国", {"--flags", "0"}, "zhong\nguo"},
+    });
+}
+
+TEST_F(Cli, Encodings) {
+    runCases({
+        {"gbk input detected", ZHONG GUO, {"--flags", "0"}, "zhongguo"},
+        {"gbk input forced",
+         ZHONG GUO "a",
+         {"--flags", "0", "--input-encoding", "gbk"},
+         "zhongguoa"},
+        {"utf8 input forced", "中国", {"--flags", "0", "--input-encoding", "utf8"}, "zhongguo"},
+        {"gbk output",
+         "中国",
+         {"--layout", "hanzi-left", "--output-encoding", "gbk"},
+         ZHONG "(zhong)" GUO "(guo)"},
+        {"outside gbk kept", "中😀𠮷ḿ国", {"--flags", "0"}, "zhong😀𠮷ḿguo"},
+        {"outside gbk, side by side",
+         "中😀𠮷ḿ国",
+         {"--layout", "hanzi-left"},
+         "中(zhong)😀𠮷ḿ国(guo)"},
+        {"outside gbk, two lines", "中😀𠮷ḿ国", {"--layout", "above"}, "zhong😀𠮷ḿguo\n中   😀𠮷ḿ国 "},
+        {"outside gbk, segmented", "中国😀人民", {"--segment"}, "zhongguo 😀renmin"},
+    });
+}
+
+TEST_F(Cli, InputFile) {
+    ASSERT_TRUE(writeFileBytes(folder->path() / "in.txt", ZHONG GUO));
+    const CliRun run = runCli(folder->path(), "ignored", {"--tone-digits", "in.txt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "zhong1guo2");
+    EXPECT_EQ(run.err, "");
+}
+
+// Every error: a non-zero status, nothing on standard output and exactly one
+// line on standard error that names the culprit.
+TEST_F(Cli, Errors) {
+    struct ErrorCase {
+        const char* id;
+        std::vector<std::string> args;
+        std::string culprit;
+    };
+    const std::vector<ErrorCase> cases = {
+        {"unknown option", {"--bogus"}, "--bogus"},
+        {"bad wubi", {"--wubi", "87"}, "87"},
+        {"bad flags", {"--flags", "0xZZ"}, "0xZZ"},
+        {"flags too big", {"--flags", "0x100000000"}, "0x100000000"},
+        {"bad layout", {"--layout", "sideways"}, "sideways"},
+        {"bad wrap", {"--wrap", "-3"}, "--wrap"},
+        {"missing value", {"--wrap"}, "--wrap"},
+        {"bad input encoding", {"--input-encoding", "latin1"}, "latin1"},
+        {"bad output encoding", {"--output-encoding", "big5"}, "big5"},
+        {"unreadable file", {"no-such-file.txt"}, "no-such-file.txt"},
+        {"a folder as file", {"dat"}, "dat"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        const CliRun run = runCli(folder->path(), "中", c.args);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.status, -1) << "did not run";
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(!run.err.empty() && run.err.back() == '\n') << run.err;
+        EXPECT_NE(run.err.find(c.culprit), std::string::npos) << run.err;
+    }
+}
+
+TEST(CliWithoutWordLists, SegmentationFallsBackToTheWholeText) {
+    TempDir folder;
+    writeDat(folder.path(), false);
+    const CliRun run = runCli(folder.path(), "中国人民", {"--segment"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "zhongguorenmin");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(CliWithoutData, CharactersPassThrough) {
+    TempDir folder;
+    const CliRun run = runCli(folder.path(), "中国a", {"--layout", "hanzi-left"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "中国a");
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// The settings file in dat/ supplies what the options do not: the options last
+// used in the dialog, the brackets, the sandhi switches and the replacement
+// rules.
+TEST(CliSettings, SettingsFileSuppliesTheDefaults) {
+    struct SettingsCase {
+        const char* id;
+        std::string ini;  // empty: no settings file
+        std::string input;
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {"no settings file: first-run options", "", "中国", {}, "Zhōnɡ Guó "},
+        {"saved options", "[Dialog]\nType=161\n", "中国", {}, "zhōng1 guó2 "},
+        {"saved options yield to given ones",
+         "[Dialog]\nType=161\n",
+         "中国",
+         {"--tone-digits"},
+         "zhong1guo2"},
+        {"brackets",
+         "[Dialog]\r\nMARKLEFT=[\r\nMARKRIGHT=]\r\n",
+         "中国",
+         {"--layout", "hanzi-left"},
+         "中[zhong]国[guo]"},
+        {"third-tone sandhi on",
+         "[Dialog]\nShangShengBianDiao=1\n",
+         "美好",
+         {"--tone-digits"},
+         "mei2hao3"},
+        {"third-tone sandhi off", "", "美好", {"--tone-digits"}, "mei3hao3"},
+        {"yiqibabu off", "[dialog]\nyiqibabu=0\n", "一个", {"--tone-digits"}, "yi1ge4"},
+        {"yiqibabu on", "", "一个", {"--tone-digits"}, "yi2ge4"},
+        {"replacement rules",
+         "[ReplaceVavaza]\nNeedReplace=1\nCount=2\nS1=zh\nD1=Z\nS2=o\nD2=\n",
+         "中国",
+         {"--tone-digits"},
+         "Zng1gu2"},
+        {"rules switched off",
+         "[ReplaceVavaza]\nNeedReplace=0\nCount=1\nS1=zh\nD1=Z\n",
+         "中国",
+         {"--tone-digits"},
+         "zhong1guo2"},
+    };
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        TempDir folder;
+        writeDat(folder.path(), false);
+        ASSERT_TRUE(
+            writeFileBytes(folder.path() / "dat" / "shangshengbiandiao.txt", MEI HAO "\r\n"));
+        if (!c.ini.empty())
+            ASSERT_TRUE(writeFileBytes(folder.path() / "dat" / "Orvalis.ini", c.ini));
+        const CliRun run = runCli(folder.path(), c.input, c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, c.expected);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+}  // namespace
+}  // namespace orv

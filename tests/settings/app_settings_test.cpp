@@ -1,0 +1,227 @@
+#include "settings/app_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/file_bytes.h"
+#include "settings/colour_string.h"
+#include "settings/point_size.h"
+#include "settings/settings_writers.h"
+#include "tests/temp_dir.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const polyphoneTipDefault =
+    "\xB1\xA3\xB3\xD6\xD4\xAD\xD7\xA2\xD2\xF4\xB2\xBB\xB1\xE4\n";  // 保持原注音不变
+
+void expectSame(const AppSettings& a, const AppSettings& b) {
+    EXPECT_EQ(a.bkColor, b.bkColor);
+    EXPECT_EQ(a.textColor, b.textColor);
+    EXPECT_EQ(a.duoYinZiColor, b.duoYinZiColor);
+    EXPECT_EQ(a.imeInputName, b.imeInputName);
+    EXPECT_EQ(a.duoYinFirstLineTip, b.duoYinFirstLineTip);
+    EXPECT_EQ(a.fontSize, b.fontSize);
+    EXPECT_EQ(a.splitLine, b.splitLine);
+    EXPECT_EQ(a.type, b.type);
+    EXPECT_EQ(a.wubiVer, b.wubiVer);
+    EXPECT_EQ(a.douyinTimer, b.douyinTimer);
+    EXPECT_EQ(a.shangShengBianDiao, b.shangShengBianDiao);
+    EXPECT_EQ(a.yiQiBaBu, b.yiQiBaBu);
+    EXPECT_EQ(a.showSample, b.showSample);
+    EXPECT_EQ(a.acceKey, b.acceKey);
+    EXPECT_EQ(a.ctrlKey, b.ctrlKey);
+    EXPECT_EQ(a.markLeft, b.markLeft);
+    EXPECT_EQ(a.markRight, b.markRight);
+    EXPECT_EQ(a.markFront, b.markFront);
+    EXPECT_EQ(a.markEnd, b.markEnd);
+    const ExportOptions &x = a.exportOptions, &y = b.exportOptions;
+    EXPECT_EQ(x.fontNameHz, y.fontNameHz);
+    EXPECT_EQ(x.fontNamePy, y.fontNamePy);
+    EXPECT_EQ(x.fontSizeHz, y.fontSizeHz);
+    EXPECT_EQ(x.fontSizePy, y.fontSizePy);
+    EXPECT_EQ(x.alignMode, y.alignMode);
+    EXPECT_EQ(x.colorHz, y.colorHz);
+    EXPECT_EQ(x.colorPy, y.colorPy);
+    EXPECT_EQ(x.addSpace, y.addSpace);
+    EXPECT_EQ(x.fastExport, y.fastExport);
+    EXPECT_EQ(a.replaceKey, b.replaceKey);
+    EXPECT_EQ(a.replaceType, b.replaceType);
+    EXPECT_EQ(a.replaceCtrlKey, b.replaceCtrlKey);
+}
+
+class AppSettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { fs::create_directory(dir.path() / "dat"); }
+    void writeIni(std::string_view bytes) {
+        ASSERT_TRUE(writeFileBytes(settingsPath(dir.path()), bytes));
+    }
+    std::string ini() const { return readFileBytes(settingsPath(dir.path())).value_or(""); }
+
+    TempDir dir;
+};
+
+TEST(ColourString, ReadsThreePairsRedFirst) {
+    struct Case {
+        const char* text;
+        std::uint32_t colour;
+    } cases[] = {
+        {"FF0000", 0x0000FF}, {"ff0000", 0x0000FF}, {"F", 0x0000F0},
+        {"007777", 0x777700}, {"FF77FF", 0xFF77FF}, {"8000FF", 0xFF0080},
+        {"563412", 0x123456}, {"zz12G4", 0x041200}, {"", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(colourFromString(c.text), c.colour) << c.text;
+}
+
+TEST(ColourString, WritesRedGreenBlueUpperCase) {
+    EXPECT_EQ(colourToString(0x123456), "563412");  // red 0x56, green 0x34, blue 0x12
+    EXPECT_EQ(colourToString(0x00ABCDEF), "EFCDAB");
+    EXPECT_EQ(colourToString(0), "000000");
+    for (std::uint32_t colour : {0x000001u, 0x010000u, 0xFF77FFu, 0x777700u})
+        EXPECT_EQ(colourFromString(colourToString(colour)), colour);
+}
+
+TEST(PointSize, PrintsOneDecimalAndReadsDecimals) {
+    EXPECT_EQ(pointSizeToString(10.5f), "10.5");
+    EXPECT_EQ(pointSizeToString(12.0f), "12.0");
+    EXPECT_EQ(pointSizeFromString("10.5"), 10.5f);
+    EXPECT_EQ(pointSizeFromString(" 36"), 36.0f);
+    EXPECT_EQ(pointSizeFromString("7.5pt"), 7.5f);
+    EXPECT_EQ(pointSizeFromString("big"), 0.0f);
+}
+
+TEST_F(AppSettingsTest, AbsentFileAndKeysGiveTheDefaults) {
+    AppSettings defaults;
+    AppSettings loaded = loadSettings(dir.path());
+    expectSame(loaded, defaults);
+    EXPECT_EQ(loaded.bkColor, colourFromString("007777"));
+    EXPECT_EQ(loaded.duoYinFirstLineTip, polyphoneTipDefault);
+    EXPECT_EQ(loaded.startFolder, dir.path());
+
+    writeIni("[Dialog]\nFontSize=30\n[MSWORD]\n[Replace]\n");
+    loaded = loadSettings(dir.path());
+    defaults.fontSize = 30;
+    expectSame(loaded, defaults);
+}
+
+TEST_F(AppSettingsTest, ReadsEveryKey) {
+    writeIni(
+        "[Dialog]\n"
+        "BKColor=ff0000\nTextColor=F\nDuoYinZiColor=563412\n"
+        "IMEInputName=Mozc\nDuoYinFirstLineTip=keep\n"
+        "FontSize=16\nSplitLine=40\nType=8227\nWubiVer=2\nDouyinTimer=3000\n"
+        "ShangShengBianDiao=1\nYiQiBaBu=0\nShowSample=0\nAcceKey=81\nCtrlKey=3\n"
+        "MARKLEFT=\xE3\x80\x90\nMARKRIGHT=\xE3\x80\x91\nMARKFRONT=<p>\nMARKEND=</p>\n"  // 【 】
+        "[MSWORD]\n"
+        "FontName_HZ=KaiTi\nFontName_PY=Arial\nFontSize_HZ=10.5\nFontSize_PY=12\n"
+        "AlignMode=2\nColorHZ=65280\nColorPY=16711680\nAddSpace=1\nFastExport=0\n"
+        "[Replace]\nReplaceKey=1\nReplaceType=2\nCtrlKey=3\n");
+    AppSettings expected;
+    expected.bkColor = 0x0000FF;
+    expected.textColor = 0x0000F0;
+    expected.duoYinZiColor = 0x123456;
+    expected.imeInputName = "Mozc";
+    expected.duoYinFirstLineTip = "keep\n";
+    expected.fontSize = 16;
+    expected.splitLine = 40;
+    expected.type = 8227;
+    expected.wubiVer = 2;
+    expected.douyinTimer = 3000;
+    expected.shangShengBianDiao = 1;
+    expected.yiQiBaBu = 0;
+    expected.showSample = 0;
+    expected.acceKey = 81;
+    expected.ctrlKey = 3;
+    expected.markLeft = "\xA1\xBE";   // 【
+    expected.markRight = "\xA1\xBF";  // 】
+    expected.markFront = "<p>";
+    expected.markEnd = "</p>";
+    expected.exportOptions = {"KaiTi", "Arial", 10.5f, 12.0f, 2, 65280, 16711680, 1, 0};
+    expected.replaceKey = 1;
+    expected.replaceType = 2;
+    expected.replaceCtrlKey = 3;
+    expectSame(loadSettings(dir.path()), expected);
+}
+
+TEST_F(AppSettingsTest, LongTextsAreCutToTheirFields) {
+    writeIni("[Dialog]\nBKColor=ABCDEF99\nMARKLEFT=" + std::string(40, '<') +
+             "\nDuoYinFirstLineTip=" + std::string(300, 'x') + "\n");
+    AppSettings s = loadSettings(dir.path());
+    EXPECT_EQ(s.bkColor, colourFromString("ABCDEF"));
+    EXPECT_EQ(s.markLeft, std::string(15, '<'));
+    EXPECT_EQ(s.duoYinFirstLineTip, std::string(127, 'x') + "\n");
+}
+
+TEST_F(AppSettingsTest, StartFolderIsNotTheWorkingDirectory) {
+    TempDir other;
+    fs::create_directory(other.path() / "dat");
+    ASSERT_TRUE(writeFileBytes(settingsPath(other.path()), "[Dialog]\nFontSize=33\n"));
+    writeIni("[Dialog]\nFontSize=44\n");
+    EXPECT_EQ(settingsPath(other.path()), other.path() / "dat" / "Orvalis.ini");
+    EXPECT_EQ(loadSettings(other.path()).fontSize, 33);
+    EXPECT_EQ(loadSettings(dir.path()).fontSize, 44);
+}
+
+TEST_F(AppSettingsTest, ColourWritersStoreRedGreenBlue) {
+    SettingsFile file(settingsPath(dir.path()));
+    AppSettings s;
+    ASSERT_TRUE(writeBackgroundColour(file, s, 0x123456));  // red 0x56, green 0x34, blue 0x12
+    ASSERT_TRUE(writeTextColour(file, s, 0x0000FF));
+    ASSERT_TRUE(writePolyphoneColour(file, s, 0xFF0080));
+    EXPECT_EQ(ini(), "[Dialog]\nBKColor=563412\nTextColor=FF0000\nDuoYinZiColor=8000FF\n");
+    EXPECT_EQ(s.bkColor, 0x123456u);
+    expectSame(loadSettings(dir.path()), s);
+}
+
+TEST_F(AppSettingsTest, ExportOptionsRoundTripWithOneDecimal) {
+    writeIni("[MSWORD]\nFontSize_HZ=10.5\n");
+    SettingsFile file(settingsPath(dir.path()));
+    AppSettings s = loadSettings(dir.path());
+    EXPECT_EQ(s.exportOptions.fontSizeHz, 10.5f);
+    ExportOptions changed = s.exportOptions;
+    changed.fontSizePy = 12;
+    changed.colorPy = 0xFF0000;
+    ASSERT_TRUE(writeExportOptions(file, s, changed));
+    EXPECT_EQ(
+        ini(),
+        "[MSWORD]\nFontSize_HZ=10.5\n"
+        "FontName_HZ=\xE5\xAE\x8B\xE4\xBD\x93\nFontName_PY=\xE5\xAE\x8B\xE4\xBD\x93\n"  // 宋体
+        "FontSize_PY=12.0\nAlignMode=0\nColorHZ=255\nColorPY=16711680\n"
+        "AddSpace=0\nFastExport=1\n");
+    expectSame(loadSettings(dir.path()), s);
+}
+
+TEST_F(AppSettingsTest, EachWriterWritesItsOwnKeys) {
+    SettingsFile file(settingsPath(dir.path()));
+    AppSettings s;
+    writeFontSize(file, s, 21);
+    writeSplitLine(file, s, 22);
+    writeType(file, s, 23);
+    writeWubiVersion(file, s, 2);
+    writeTipTime(file, s, 25);
+    writeThirdToneSandhi(file, s, 1);
+    writeYiQiBaBu(file, s, 0);
+    writeShowSample(file, s, 0);
+    writeHotkey(file, s, 65, 2);
+    writeSideBySideMarks(file, s, "[", "]");
+    writeSentenceMarks(file, s, "<<", ">>");
+    EXPECT_EQ(ini(),
+              "[Dialog]\nFontSize=21\nSplitLine=22\nType=23\nWubiVer=2\nDouyinTimer=25\n"
+              "ShangShengBianDiao=1\nYiQiBaBu=0\nShowSample=0\nAcceKey=65\nCtrlKey=2\n"
+              "MARKLEFT=[\nMARKRIGHT=]\nMARKFRONT=<<\nMARKEND=>>\n");
+    expectSame(loadSettings(dir.path()), s);
+}
+
+TEST_F(AppSettingsTest, FieldsChangeEvenWhenNothingIsStored) {
+    fs::remove(dir.path() / "dat");
+    SettingsFile file(settingsPath(dir.path()));
+    AppSettings s;
+    EXPECT_FALSE(writeSplitLine(file, s, 50));
+    EXPECT_EQ(s.splitLine, 50);
+    EXPECT_EQ(loadSettings(dir.path()).splitLine, 30);
+}
+
+}  // namespace
+}  // namespace orv

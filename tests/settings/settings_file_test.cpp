@@ -1,0 +1,162 @@
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/file_bytes.h"
+#include "settings/atomic_file.h"
+#include "tests/temp_dir.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& path) {
+    return readFileBytes(path).value_or("<missing>");
+}
+
+std::vector<std::string> folderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+class SettingsFileTest : public ::testing::Test {
+  protected:
+    void write(std::string_view bytes) { ASSERT_TRUE(writeFileBytes(path, bytes)); }
+
+    TempDir dir;
+    fs::path path = dir.path() / "Orvalis.ini";
+    SettingsFile file{path};
+};
+
+TEST_F(SettingsFileTest, IntegerReaderTakesLeadingDigits) {
+    write(
+        "[Dialog]\n"
+        "A=42\nB=-7\nC=+8\nD= 12abc\nE=abc\nF=\nG=0x10\nH=4294967297\nI=\"5\"\n");
+    struct Case {
+        const char* key;
+        int expected;
+    } cases[] = {{"A", 42}, {"B", -7}, {"C", 8}, {"D", 12}, {"E", 0},
+                 {"F", 99}, {"G", 0},  {"H", 1}, {"I", 5},  {"Z", 99}};
+    for (const Case& c : cases)
+        EXPECT_EQ(file.readInt("Dialog", c.key, 99), c.expected) << c.key;
+}
+
+TEST_F(SettingsFileTest, StringReaderCutsToFieldSize) {
+    write("[Dialog]\nS=abcdefghij\nW=\xE4\xB8\xAD\xE6\x96\x87\n");  // 中文
+    EXPECT_EQ(file.readString("Dialog", "S", "", 8), "abcdefg");
+    EXPECT_EQ(file.readString("Dialog", "S", "", 64), "abcdefghij");
+    EXPECT_EQ(file.readString("Dialog", "W", "", 64), "\xD6\xD0\xCE\xC4");  // 中文 as GBK
+    EXPECT_EQ(file.readString("Dialog", "W", "", 4), "\xD6\xD0");  // never half a character
+    EXPECT_EQ(file.readString("Dialog", "Missing", "default text", 8), "default");
+    EXPECT_EQ(file.readString("Dialog", "S", "x", 1), "");
+}
+
+TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndFirstWriteCreatesIt) {
+    EXPECT_EQ(file.readInt("Dialog", "FontSize", 20), 20);
+    EXPECT_EQ(file.readString("Dialog", "MARKLEFT", "(", 16), "(");
+    ASSERT_TRUE(file.writeString("Dialog", "MARKLEFT", "\xA1\xBE"));  // 【
+    ASSERT_TRUE(file.writeInt("Dialog", "FontSize", 24));
+    EXPECT_EQ(slurp(path), "[Dialog]\nMARKLEFT=\xE3\x80\x90\nFontSize=24\n");
+    EXPECT_EQ(file.readString("Dialog", "MARKLEFT", "(", 16), "\xA1\xBE");
+}
+
+TEST_F(SettingsFileTest, MissingFolderStoresNothing) {
+    SettingsFile nowhere(dir.path() / "dat" / "Orvalis.ini");
+    EXPECT_FALSE(nowhere.writeInt("Dialog", "FontSize", 24));
+    EXPECT_FALSE(fs::exists(dir.path() / "dat"));
+    EXPECT_EQ(nowhere.readInt("Dialog", "FontSize", 20), 20);
+}
+
+TEST_F(SettingsFileTest, LineBreakInValueIsRefused) {
+    write("[Dialog]\nMARKEND=x\n");
+    EXPECT_FALSE(file.writeString("Dialog", "MARKEND", "a\r\n[Evil]"));
+    EXPECT_EQ(slurp(path), "[Dialog]\nMARKEND=x\n");
+}
+
+TEST_F(SettingsFileTest, GbkFileIsReadAndBecomesUtf8WhenWritten) {
+    write(
+        "; \xD7\xA2\xCA\xCD\r\n"  // 注释
+        "[MSWORD]\r\n"
+        "FontName_HZ=\xCB\xCE\xCC\xE5\r\n");  // 宋体
+    EXPECT_EQ(file.readString("MSWORD", "FontName_HZ", "", 128), "\xCB\xCE\xCC\xE5");
+    ASSERT_TRUE(file.writeInt("MSWORD", "AlignMode", 2));
+    EXPECT_EQ(slurp(path),
+              "; \xE6\xB3\xA8\xE9\x87\x8A\r\n"
+              "[MSWORD]\r\n"
+              "FontName_HZ=\xE5\xAE\x8B\xE4\xBD\x93\r\n"
+              "AlignMode=2\r\n");
+    EXPECT_EQ(file.readString("MSWORD", "FontName_HZ", "", 128), "\xCB\xCE\xCC\xE5");
+}
+
+TEST_F(SettingsFileTest, WriteKeepsEveryOtherLineOfAnOddFile) {
+    const std::string odd =
+        "; comment\r\n"
+        "\r\n"
+        "stray line before any section\r\n"
+        "[Dialog]\r\n"
+        "no equals sign here\r\n"
+        "  FontSize = 18\r\n"
+        "[Dialog]\r\n"
+        "FontSize=77\r\n"
+        "\r\n"
+        "[MSWORD]\r\n"
+        "AlignMode=1";
+    write(odd);
+    ASSERT_TRUE(file.writeInt("dialog", "fontsize", 24));
+    ASSERT_TRUE(file.writeInt("MSWORD", "AddSpace", 1));
+    EXPECT_EQ(slurp(path),
+              "; comment\r\n"
+              "\r\n"
+              "stray line before any section\r\n"
+              "[Dialog]\r\n"
+              "no equals sign here\r\n"
+              "  FontSize = 24\r\n"
+              "[Dialog]\r\n"
+              "FontSize=77\r\n"
+              "\r\n"
+              "[MSWORD]\r\n"
+              "AlignMode=1\r\n"
+              "AddSpace=1\r\n");
+}
+
+TEST_F(SettingsFileTest, FailureInTheMiddleOfAWriteLeavesTheOldFileWhole) {
+    const std::string old = "[Dialog]\nFontSize=18\nSplitLine=40\n";
+    write(old);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    std::size_t writtenBeforeFailure = 0;
+    SettingsFile failing(path, [&](const fs::path& p, std::string_view bytes) {
+        return replaceFileAtomically(p, bytes, [&](int fd, const char* data, std::size_t size) {
+            if (writtenBeforeFailure > 0) {
+                errno = ENOSPC;
+                return ssize_t{-1};
+            }
+            writtenBeforeFailure = size / 2;  // a short write, then the disk is full
+            return ::write(fd, data, writtenBeforeFailure);
+        });
+    });
+    EXPECT_FALSE(failing.writeInt("Dialog", "FontSize", 24));
+    EXPECT_GT(writtenBeforeFailure, 0u);
+    EXPECT_EQ(slurp(path), old);
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"Orvalis.ini"});
+
+    ASSERT_TRUE(file.writeInt("Dialog", "FontSize", 24));
+    EXPECT_EQ(slurp(path), "[Dialog]\nFontSize=24\nSplitLine=40\n");
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"Orvalis.ini"});
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(SettingsFileTest, UnreadableFileIsNotReplaced) {
+    fs::create_directory(path);  // exists, but cannot be read as a file
+    EXPECT_FALSE(file.writeInt("Dialog", "FontSize", 24));
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
+}  // namespace
+}  // namespace orv
