@@ -27,12 +27,12 @@ sudo_cmd=""
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
 
 echo "== Debian packages"
-export DEBIAN_FRONTEND=noninteractive
 debs=(unicode-data opencc python3 g++ cmake ninja-build pkg-config libopencc-dev)
 # A node that came with its own npm (not Debian's) stays as it is.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then debs+=(nodejs npm); fi
 $sudo_cmd apt-get update -qq
-$sudo_cmd apt-get install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
+$sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${debs[@]}" >/dev/null
 
 echo "== npm packages in $scratch"
 mkdir -p "$scratch/npm"
@@ -75,6 +75,8 @@ cp "$plain/shangshengbiandiao.txt" "$dat/shangshengbiandiao.txt"
 
 if [ -f "$here/regenerate-tables.sh" ]; then
     echo "== other tables"
-    ORVALIS_DATA_SCRATCH="$scratch" ORVALIS_MKDAT="$mkdat" bash "$here/regenerate-tables.sh"
+    wubi98="$cpp_dir/../wubi98-full-codes.tsv"
+    if [ -z "${WUBI98:-}" ] && [ -f "$wubi98" ]; then export WUBI98="$wubi98"; fi
+    MKDAT="$mkdat" bash "$here/regenerate-tables.sh"
 fi
 echo "== done: $dat"
