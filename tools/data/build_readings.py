@@ -57,6 +57,7 @@ def char_readings(src, hanzi):
     """char -> ordered list of its readings (the first is the default)."""
     unihan, ppro, hotoo = src["unihan"], src["pinyin_pro"], src["hotoo_chars"]
     mass = reading_mass(src)
+    known = {r[:-1] for rs in unihan.values() for r in rs}
     out = {}
     for ch in hanzi:
         base = ch
@@ -80,7 +81,9 @@ def char_readings(src, hanzi):
             if m.get(ppro_first, 0) > m.get(first, 0):
                 default = ppro_first
         readings.remove(default)
-        out[ch] = [default] + readings
+        # Other readings only in syllables that Unihan knows (pinyin-pro's
+        # colloquial 这 zhei4 has no 注音符号 in the bopomofo table).
+        out[ch] = [default] + [r for r in readings if r[:-1] in known]
     out["一"], out["不"] = ["yi1", "yi5"], ["bu4", "bu5"]
     out["七"], out["八"] = ["qi1"], ["ba1"]
     return out
