@@ -1,0 +1,462 @@
+#!/usr/bin/env python3
+"""Builds the reading tables as plain GBK text, ready for `mkdat pack`:
+
+  e3.txt  one line per GBK hanzi: the character and its default reading
+  e2.txt  phrase blocks settling the polyphonic characters
+  e6.txt  e3 for traditional-Chinese systems (the same readings)
+  e5.txt  e2 with every phrase also in its traditional form (OpenCC s2t)
+  shangshengbiandiao.txt  two-syllable words read third tone + third tone
+
+Defaults and phrases start from open word data and are then refined on the
+labelled sentences of the CPP polyphone data set (the "learn" step); with
+--train-part the learning sees only that half, so that the other half can
+measure what was learned.
+"""
+
+import argparse
+import collections
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from phrase_rule import phrase_reading, reading_of, windows, deciding_window  # noqa: E402
+from reading_syllables import is_syllable  # noqa: E402
+import word_sources  # noqa: E402
+
+# Words of the complete word list that are not in the modern one must be at
+# least this frequent to be phrase candidates (keeps the blocks lean).
+COMPLETE_MIN_FREQ = 3e-11
+
+# A learned default must win over the current one by this many sentences.
+DEFAULT_MARGIN = 1
+
+# Among phrases that settle equally many training sentences, take the
+# shortest (the most general) one.
+PREFER_SHORT = True
+
+
+def parse_args():
+    p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    p.add_argument("--unihan", required=True, help="Unihan_Readings.txt.bz2")
+    p.add_argument("--npm-dump", required=True, help="output of dump_npm_sources.js")
+    p.add_argument("--pinyin-data", required=True, help="@pinyin-pro/data/json folder")
+    p.add_argument("--cpp", help="CPP data set folder (dev.sent, dev.lb) to learn from")
+    p.add_argument("--train-part", choices=["all", "even", "odd"], default="all",
+                   help="sentences to learn from: all, or even/odd line numbers")
+    p.add_argument("--out", required=True, help="folder for the plain tables")
+    p.add_argument("--no-traditional", action="store_true", help="skip e5/e6 (no OpenCC)")
+    p.add_argument("--report", action="store_true", help="print the model's accuracy figures")
+    return p.parse_args()
+
+
+# ---------------------------------------------------------------- defaults
+
+def char_readings(src, hanzi):
+    """char -> ordered list of its readings (the first is the default)."""
+    unihan, ppro, hotoo = src["unihan"], src["pinyin_pro"], src["hotoo_chars"]
+    mass = reading_mass(src)
+    known = {r[:-1] for rs in unihan.values() for r in rs}
+    out = {}
+    for ch in hanzi:
+        base = ch
+        if ch not in unihan and ch not in ppro:
+            # Compatibility ideographs read as their unified counterparts.
+            import unicodedata
+
+            base = unicodedata.normalize("NFC", ch)
+        readings = []
+        for table in (unihan, ppro, hotoo):
+            for r in table.get(base, []):
+                if r not in readings:
+                    readings.append(r)
+        if not readings:
+            continue
+        first = unihan.get(base, [None])[0]
+        ppro_first = ppro.get(base, [None])[0]
+        default = first or ppro_first or readings[0]
+        if ppro_first and first and ppro_first != first:
+            m = mass.get(base, {})
+            if m.get(ppro_first, 0) > m.get(first, 0):
+                default = ppro_first
+        readings.remove(default)
+        # Other readings only in syllables that Unihan knows (pinyin-pro's
+        # colloquial 这 zhei4 has no 注音符号 in the bopomofo table).
+        out[ch] = [default] + [r for r in readings if r[:-1] in known]
+    out["一"], out["不"] = ["yi1", "yi5"], ["bu4", "bu5"]
+    out["七"], out["八"] = ["qi1"], ["ba1"]
+    return out
+
+
+def reading_mass(src):
+    """char -> reading -> summed frequency over the word data."""
+    mass = collections.defaultdict(collections.Counter)
+    for word, (syl, freq) in src["complete"].items():
+        for ch, r in zip(word, syl):
+            mass[ch][r] += freq
+    return mass
+
+
+# ----------------------------------------------------------------- phrases
+
+def implied_suffixes(phrase):
+    """Tails of `phrase` that the converter also finds as whole phrases.
+
+    A phrase counts where ASCII bytes stand around it in the records, and a
+    GBK trail byte can be one (態 is 91 42): so after such a character the
+    rest of the phrase matches on its own, with the phrase's reading."""
+    tails = []
+    for j in range(1, len(phrase) - 1):
+        if phrase[j - 1].encode("gbk")[-1] < 0x80:
+            tails.append(phrase[j:])
+    return tails
+
+
+def word_table(src, hanzi_set):
+    """word (2-4 hanzi) -> (syllables, weight), modern readings first."""
+    words = {}
+    for word, syl in src["hotoo_words"].items():
+        if 2 <= len(word) <= 4 and all(c in hanzi_set for c in word):
+            words[word] = (syl, 0.0)
+    for word, (syl, freq) in src["complete"].items():
+        if 2 <= len(word) <= 4 and all(c in hanzi_set for c in word):
+            if freq >= COMPLETE_MIN_FREQ or word in src["modern"]:
+                words[word] = (syl, freq)
+    for word, (syl, freq) in src["modern"].items():
+        if 2 <= len(word) <= 4 and all(c in hanzi_set for c in word):
+            words[word] = (syl, freq)
+    return words
+
+
+def occurrences_by_char(words, readings):
+    """char -> [(word, position, reading, weight)] for characters that have
+    more than one reading in the word data or in their reading list."""
+    occ = collections.defaultdict(list)
+    for word, (syl, weight) in words.items():
+        seen = {}
+        for k, (ch, r) in enumerate(zip(word, syl)):
+            if seen.get(ch, r) != r:
+                seen[ch] = None  # the same character read two ways: no phrase
+            elif ch not in seen:
+                seen[ch] = r
+        for k, (ch, r) in enumerate(zip(word, syl)):
+            if seen.get(ch) is not None and is_syllable(r):
+                occ[ch].append((word, k, r, weight))
+    return occ
+
+
+# Tones that 一 and 不 take by the 一七八不 rule rather than by themselves.
+CHANGED_TONES = {"一": ("yi2", "yi4"), "不": ("bu2",)}
+
+
+def rule_default(ch, default):
+    """How the converter reads a character of a word when no phrase decides:
+    its default, or the 一七八不 rule inside the word (None: it depends on
+    what follows the word)."""
+
+    def predict(word, k):
+        if ch in "一七八不":
+            if k + 1 >= len(word):
+                return None if ch == "一" else default[ch]
+            return reading_of(list(word), k, lambda c: {}, default.get)
+        return default[ch]
+
+    return predict
+
+
+def select_phrases(ch, occ, default):
+    """The smallest phrase set, shortest words first, under which every word
+    of the word data reads right on its own. 一 and 不 get phrases only for
+    their own tones where the 一七八不 rule would change them: a changed tone
+    in a phrase would hold even with the rule switched off."""
+    predict = rule_default(ch, default)
+    changed = CHANGED_TONES.get(ch, ())
+    phrases = {}
+    for word, k, r, weight in sorted(occ, key=lambda o: (len(o[0]), -o[3], o[0])):
+        if ch in CHANGED_TONES and weight <= 0.0:
+            continue  # only the pinyin-pro data writes the changed tones
+        if implied_suffixes(word):
+            continue
+        got = phrase_reading(phrases, list(word), k)
+        if got is None:
+            got = predict(word, k)
+        if got != r and word not in phrases and r not in changed:
+            phrases[word] = r
+    return phrases
+
+
+# ---------------------------------------------------------------- learning
+
+def load_cpp(folder, part):
+    sents = open(os.path.join(folder, "dev.sent"), encoding="utf-8").read().splitlines()
+    labels = open(os.path.join(folder, "dev.lb"), encoding="utf-8").read().splitlines()
+    items = []
+    for n, (s, lb) in enumerate(zip(sents, labels)):
+        if part == "even" and n % 2:
+            continue
+        if part == "odd" and not n % 2:
+            continue
+        a = s.index("\u2581")
+        b = s.index("\u2581", a + 1)
+        chars = list(s[:a] + s[a + 1 : b] + s[b + 1 :])
+        items.append((chars, a, lb.replace("u:", "v")))
+    return items
+
+
+class Model:
+    def __init__(self, readings, phrases):
+        self.readings = readings  # char -> [default, ...]
+        self.phrases = phrases  # char -> {phrase: reading}
+
+    def default_of(self, ch):
+        r = self.readings.get(ch)
+        return r[0] if r else None
+
+    def phrases_of(self, ch):
+        return self.phrases.get(ch, {})
+
+    def read(self, chars, k):
+        return reading_of(chars, k, self.phrases_of, self.default_of)
+
+
+def accuracy(model, items):
+    good = sum(model.read(c, k) == lb for c, k, lb in items)
+    return good / len(items) if items else 0.0
+
+
+def learn_defaults(model, items, occ):
+    """A character's default becomes the reading most of its training
+    sentences have where no phrase decides."""
+    by_char = collections.defaultdict(list)
+    for it in items:
+        by_char[it[0][it[1]]].append(it)
+    changed = 0
+    for ch, its in by_char.items():
+        if ch in "一七八不" or ch not in model.readings:
+            continue
+        votes = collections.Counter(
+            lb for c, k, lb in its if phrase_reading(model.phrases_of(ch), c, k) is None
+        )
+        if not votes:
+            continue
+        best, n = votes.most_common(1)[0]
+        cur = model.default_of(ch)
+        if best != cur and is_syllable(best) and n >= votes[cur] + DEFAULT_MARGIN:
+            rs = model.readings[ch]
+            model.readings[ch] = [best] + [r for r in rs if r != best]
+            default = {c: model.default_of(c) for c in (ch,)}
+            model.phrases[ch] = select_phrases(ch, occ.get(ch, []), default)
+            changed += 1
+    return changed
+
+
+def learn_phrases(model, items):
+    """Adds (or takes away) phrases where that settles more training
+    sentences of the character than it unsettles."""
+    by_char = collections.defaultdict(list)
+    for it in items:
+        by_char[it[0][it[1]]].append(it)
+    added = removed = 0
+    for ch, its in by_char.items():
+        if ch in "一七八不":
+            continue
+        phrases = dict(model.phrases_of(ch))
+        default = model.default_of(ch)
+
+        def score(ph):
+            good = 0
+            for c, k, lb in its:
+                r = phrase_reading(ph, c, k)
+                good += (r if r is not None else default) == lb
+            return good
+
+        current = score(phrases)
+        for _ in range(len(its)):
+            best = None
+            for c, k, lb in its:
+                r = phrase_reading(phrases, c, k)
+                if (r if r is not None else default) == lb or not is_syllable(lb):
+                    continue
+                cands = [(w, lb) for w, _ in windows(c, k)
+                         if all(x in model.readings for x in w) and not implied_suffixes(w)]
+                w = deciding_window(phrases, c, k)
+                if w is not None:
+                    cands.append((w, None))
+                for w, lb2 in cands:
+                    trial = dict(phrases)
+                    if lb2 is None:
+                        del trial[w]
+                    else:
+                        trial[w] = lb2
+                    s = score(trial) - current
+                    # Ties go to the shorter (more general) window.
+                    key = (s, -len(w) if PREFER_SHORT else len(w))
+                    if s > 0 and (best is None or key > best[0]):
+                        best = (key, trial, lb2 is None)
+            if best is None:
+                break
+            phrases = best[1]
+            current += best[0][0]
+            if best[2]:
+                removed += 1
+            else:
+                added += 1
+        model.phrases[ch] = phrases
+    return added, removed
+
+
+# ----------------------------------------------------------------- writing
+
+def block_lines(ch, model, weights):
+    """Reading lines of one block: the default first, then the others."""
+    by_reading = collections.defaultdict(list)
+    for w, r in model.phrases_of(ch).items():
+        by_reading[r].append(w)
+    order = list(model.readings.get(ch, []))
+    for r in sorted(by_reading):
+        if r not in order:
+            order.append(r)
+    lines = []
+    for r in order:
+        ws = sorted(by_reading.get(r, []), key=lambda w: (-weights.get(w, 0.0), w))
+        lines.append(" ".join([r] + ws))
+    return lines
+
+
+def is_polyphonic(ch, model, gb2312):
+    return bool(model.phrases_of(ch)) or (ch in gb2312 and len(model.readings.get(ch, [])) > 1)
+
+
+def phrase_text(model, chars, weights, gb2312):
+    out = []
+    for ch in chars:
+        if ch in "一七八不" and not model.phrases_of(ch):
+            continue
+        if is_polyphonic(ch, model, gb2312):
+            out.append("." + ch)
+            out.extend(block_lines(ch, model, weights))
+    return "\r\n".join(out) + "\r\n"
+
+
+def reading_text(model, chars):
+    return "".join(f"{ch}{model.readings[ch][0]}\r\n" for ch in chars if ch in model.readings)
+
+
+def sandhi_text(src):
+    words = sorted(
+        (w for w, (syl, _) in src["modern"].items()
+         if len(w) == 2 and syl[0].endswith("3") and syl[1].endswith("3")),
+        key=lambda w: w.encode("gbk", errors="replace"),
+    )
+    words = [w for w in words if can_gbk(w)]
+    return "".join(w + "\r\n" for w in words)
+
+
+def can_gbk(text):
+    try:
+        text.encode("gbk")
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
+def opencc(texts, config):
+    """Converts each text through the OpenCC command line."""
+    joined = "\n".join(texts) + "\n"
+    res = subprocess.run(["opencc", "-c", config], input=joined.encode("utf-8"),
+                         capture_output=True, check=True)
+    out = res.stdout.decode("utf-8").split("\n")
+    return out[: len(texts)]
+
+
+def to_traditional(texts):
+    return opencc(texts, "s2t.json")
+
+
+def traditional_model(model, chars):
+    """Phrase sets extended with the traditional form of every phrase, keyed
+    by the traditional form of the character."""
+    keys = [(ch, w) for ch in chars for w in model.phrases_of(ch)]
+    trad = to_traditional([w for _, w in keys])
+    phrases = {ch: dict(ph) for ch, ph in model.phrases.items()}
+    readings = {ch: list(rs) for ch, rs in model.readings.items()}
+    # A traditional character is read by default as its simplified form is
+    # (車 as 车 che1, 麼 as 么 me5).
+    for tch, sch in zip(chars, opencc(chars, "t2s.json")):
+        if len(sch) == 1 and sch != tch and sch in readings and tch in readings:
+            first = readings[sch][0]
+            readings[tch] = [first] + [r for r in readings[tch] if r != first]
+    for (ch, w), tw in zip(keys, trad):
+        if len(tw) != len(w) or tw == w or not can_gbk(tw):
+            continue
+        r = model.phrases[ch][w]
+        for k in (i for i, c in enumerate(w) if c == ch):
+            tch = tw[k]
+            if not tails_agree(tw, tch, r, phrases.get(tch, {}), readings.get(tch)):
+                continue
+            phrases.setdefault(tch, {}).setdefault(tw, r)
+            if tch != ch and tch in readings and r not in readings[tch]:
+                readings[tch].append(r)
+    return Model(readings, phrases)
+
+
+def tails_agree(phrase, ch, reading, phrases, readings):
+    """Whether every tail of `phrase` that the converter finds on its own
+    (see implied_suffixes) would give `ch` the reading it gets anyway."""
+    for tail in implied_suffixes(phrase):
+        for k in (i for i, c in enumerate(tail) if c == ch):
+            alone = phrase_reading(phrases, list(tail), k)
+            if alone is None and readings:
+                alone = readings[0]
+            if alone != reading:
+                return False
+    return True
+
+
+def write_gbk(path, text):
+    with open(path, "wb") as f:
+        f.write(text.encode("gbk"))
+
+
+def main():
+    args = parse_args()
+    src = word_sources.load_all(args.unihan, args.npm_dump, args.pinyin_data)
+    hanzi = word_sources.gbk_hanzi()
+    hanzi_set = set(hanzi)
+    gb2312 = set(word_sources.gb2312_hanzi())
+
+    readings = char_readings(src, hanzi)
+    words = word_table(src, hanzi_set)
+    weights = {w: wt for w, (_, wt) in words.items()}
+    occ = occurrences_by_char(words, readings)
+    default = {ch: rs[0] for ch, rs in readings.items()}
+    phrases = {ch: select_phrases(ch, o, default) for ch, o in occ.items()}
+    model = Model(readings, phrases)
+
+    if args.cpp:
+        train = load_cpp(args.cpp, args.train_part)
+        rest = {"even": "odd", "odd": "even"}.get(args.train_part)
+        held = load_cpp(args.cpp, rest) if rest else []
+        if args.report:
+            print(f"word data only: train {accuracy(model, train):.4f}"
+                  + (f" held-out {accuracy(model, held):.4f}" if held else ""))
+        nd = learn_defaults(model, train, occ)
+        added, removed = learn_phrases(model, train)
+        if args.report:
+            print(f"learned {nd} defaults, +{added} -{removed} phrases: "
+                  f"train {accuracy(model, train):.4f}"
+                  + (f" held-out {accuracy(model, held):.4f}" if held else ""))
+
+    os.makedirs(args.out, exist_ok=True)
+    write_gbk(os.path.join(args.out, "e3.txt"), reading_text(model, hanzi))
+    write_gbk(os.path.join(args.out, "e2.txt"), phrase_text(model, hanzi, weights, gb2312))
+    write_gbk(os.path.join(args.out, "shangshengbiandiao.txt"), sandhi_text(src))
+    if not args.no_traditional:
+        tmodel = traditional_model(model, hanzi)
+        write_gbk(os.path.join(args.out, "e6.txt"), reading_text(tmodel, hanzi))
+        write_gbk(os.path.join(args.out, "e5.txt"), phrase_text(tmodel, hanzi, weights, gb2312))
+
+
+if __name__ == "__main__":
+    main()
