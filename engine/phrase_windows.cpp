@@ -20,7 +20,7 @@ PhraseWindows::PhraseWindows(std::string_view records) {
     const std::size_t n = records.size();
     for (std::size_t p = 0; p < n; p += gbk::charLength(records, p)) {
         if (gbk::charLength(records, p) == 2 && p + 3 < n && gbk::charLength(records, p + 2) == 2)
-            pairs_.insert(gbk::code(records, p) << 16 | gbk::code(records, p + 2));
+            pairs_.insertFirst(gbk::code(records, p) << 16 | gbk::code(records, p + 2), true);
         if (p > 0 && gbk::isLeadByte(records[p - 1])) continue;
         // Windows of 2, 3 and 4 whole characters starting here, each closed by
         // the end of the records or a byte that starts no character.
@@ -31,21 +31,14 @@ PhraseWindows::PhraseWindows(std::string_view records) {
                 break;
             if (len < 4) continue;
             if (end < n && gbk::isLeadByte(records[end])) continue;
-            first_.emplace(pack(records.data() + p, len), static_cast<std::uint32_t>(p));
+            first_.insertFirst(pack(records.data() + p, len), static_cast<std::uint32_t>(p));
         }
     }
 }
 
 std::size_t PhraseWindows::find(std::string_view window) const {
-    auto it = first_.find(pack(window.data(), window.size()));
-    return it == first_.end() ? gbk::npos : it->second;
-}
-
-const PhraseWindows& PhraseWindowCache::get(unsigned code, std::string_view records) {
-    if (byCode_.empty()) byCode_.resize(0x10000);
-    std::unique_ptr<PhraseWindows>& slot = byCode_[code & 0xFFFF];
-    if (!slot) slot = std::make_unique<PhraseWindows>(records);
-    return *slot;
+    const std::uint32_t* at = first_.find(pack(window.data(), window.size()));
+    return at ? *at : gbk::npos;
 }
 
 }  // namespace orv

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+#include "flat_int_map.h"
 
 namespace orv {
 
@@ -27,8 +27,8 @@ class PhraseWindows {
     bool hasPair(unsigned a, unsigned b) const { return pairs_.contains(a << 16 | b); }
 
   private:
-    std::unordered_map<std::uint64_t, std::uint32_t> first_;
-    std::unordered_set<std::uint32_t> pairs_;
+    FlatIntMap<std::uint64_t, std::uint32_t> first_;
+    FlatIntMap<std::uint32_t, bool> pairs_;
 };
 
 // Per-character lookups built the first time a character is resolved, so that
@@ -36,7 +36,13 @@ class PhraseWindows {
 class PhraseWindowCache {
   public:
     void clear() { byCode_.clear(); }
-    const PhraseWindows& get(unsigned code, std::string_view records);
+
+    const PhraseWindows& get(unsigned code, std::string_view records) {
+        if (byCode_.empty()) byCode_.resize(0x10000);
+        std::unique_ptr<PhraseWindows>& slot = byCode_[code & 0xFFFF];
+        if (!slot) slot = std::make_unique<PhraseWindows>(records);
+        return *slot;
+    }
 
   private:
     std::vector<std::unique_ptr<PhraseWindows>> byCode_;

@@ -76,15 +76,14 @@ struct WindowMatch {
 // whole when a lead byte stands there with a byte after it.
 class Neighbourhood {
   public:
-    Neighbourhood(std::string_view text, std::size_t pos, const PhraseWindows& index) {
+    Neighbourhood(std::string_view text, std::size_t pos, const PhraseWindows& index)
+        : index_(index) {
         for (int k = 0; k < 7; ++k) {
             const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(pos) + 2 * (k - 3);
             whole_[k] = at >= 0 && static_cast<std::size_t>(at) + 1 < text.size() &&
                         gbk::isLeadByte(text[static_cast<std::size_t>(at)]);
             if (whole_[k]) code_[k] = gbk::code(text, static_cast<std::size_t>(at));
         }
-        for (int k = 0; k < 6; ++k)
-            pair_[k] = whole_[k] && whole_[k + 1] && index.hasPair(code_[k], code_[k + 1]);
     }
 
     // Whether the window over slots [first, last] is made of whole characters.
@@ -95,17 +94,29 @@ class Neighbourhood {
     }
 
     // Whether every neighbouring pair of the window occurs in the records: a
-    // window that fails this cannot be found there.
-    bool pairsOccur(int first, int last) const {
+    // window that fails this cannot be found there. The pairs next to the
+    // character itself come first, as they rule out most windows at once.
+    bool pairsOccur(int first, int last) {
+        if (first < 3 && !pair(2)) return false;
+        if (last > 3 && !pair(3)) return false;
         for (int k = first; k < last; ++k)
-            if (!pair_[k]) return false;
+            if (!pair(k)) return false;
         return true;
     }
 
   private:
+    bool pair(int k) {
+        if (pair_[k] == unknown)
+            pair_[k] =
+                whole_[k] && whole_[k + 1] && index_.hasPair(code_[k], code_[k + 1]) ? yes : no;
+        return pair_[k] == yes;
+    }
+
+    enum : char { unknown, yes, no };
+    const PhraseWindows& index_;
     bool whole_[7] = {};
     unsigned code_[7] = {};
-    bool pair_[6] = {};
+    char pair_[6] = {};
 };
 
 WindowMatch matchWindows(std::string_view records, std::string_view text, std::size_t pos,
