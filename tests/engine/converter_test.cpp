@@ -142,6 +142,10 @@ TEST_F(Convert, CharactersWithoutEntryPassThrough) {
               hz::zhang + last + hz::shuoT);
     EXPECT_EQ(convert(hz::shuoT + "f", allCaps), hz::shuoT + "f");
     EXPECT_EQ(convert(hz::zhong + "\xD6", toneDigits), "zhong1\xD6");
+    // Phrase records alone do not make a reading.
+    dict_.polyphonePhrases[hz::zhang] = "\nzhang1 " + hz::zhang + hz::da;
+    EXPECT_EQ(convert(hz::zhang + hz::da, 0), hz::zhang + hz::da);
+    EXPECT_EQ(polyphoneChars_, "");
 }
 
 TEST_F(Convert, ReadingsAreFormatted) {
