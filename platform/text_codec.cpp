@@ -130,6 +130,18 @@ std::size_t decodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp) {
     return len;
 }
 
+// The private-use code point that Windows and GB18030 give a code of GBK's
+// user-defined areas (AAA1 -> U+E000, F8A1 -> U+E234, A140 -> U+E4C6), so a
+// GBK text that uses them loses nothing on its way out. 0 for other codes.
+std::uint32_t userDefinedCodePoint(unsigned code) {
+    const unsigned lead = code >> 8, trail = code & 0xFF;
+    if (inRange(kPlaceholderRanges[0], code)) return 0xE000 + (lead - 0xAA) * 94 + (trail - 0xA1);
+    if (inRange(kPlaceholderRanges[1], code)) return 0xE234 + (lead - 0xF8) * 94 + (trail - 0xA1);
+    if (inRange(kPlaceholderRanges[2], code))
+        return 0xE4C6 + (lead - 0xA1) * 96 + (trail - 0x40) - (trail > 0x7F ? 1 : 0);
+    return 0;
+}
+
 class PlaceholderPool {
   public:
     explicit PlaceholderPool(Placeholders& map) : map_(map) {}
@@ -233,7 +245,8 @@ std::string gbkToUtf8(std::string_view gbk, const Placeholders& placeholders) {
                 continue;
             }
         }
-        const std::uint32_t cp = t.gbkToUnicode[code];
+        std::uint32_t cp = t.gbkToUnicode[code];
+        if (cp == 0) cp = userDefinedCodePoint(code);
         appendUtf8(out, cp != 0 ? cp : 0xFFFD);
         i += 2;
     }

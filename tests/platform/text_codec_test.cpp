@@ -113,7 +113,27 @@ TEST(TextCodec, BadGbkBecomesReplacementCharacter) {
     const std::string replacement = "\xEF\xBF\xBD";
     EXPECT_EQ(gbkToUtf8("a\xD6"), "a" + replacement);
     EXPECT_EQ(gbkToUtf8("\xD6\xD0\xFF\xFF"), "\xE4\xB8\xAD" + replacement);
-    EXPECT_EQ(gbkToUtf8("\xAA\xA1"), replacement);  // a placeholder code nobody gave out
+}
+
+// A GBK text may use the user-defined areas itself: those characters leave as
+// the private-use characters Windows gives them.
+TEST(TextCodec, UserDefinedGbkCharactersLeaveAsPrivateUse) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xAA\xA1", "\xEE\x80\x80"},  // U+E000
+        {"\xAF\xFE", "\xEE\x88\xB3"},  // U+E233
+        {"\xF8\xA1", "\xEE\x88\xB4"},  // U+E234
+        {"\xFE\xFE", "\xEE\x93\x85"},  // U+E4C5
+        {"\xA1\x40", "\xEE\x93\x86"},  // U+E4C6
+        {"\xA1\x80", "\xEE\x94\x85"},  // U+E505
+        {"\xA7\xA0", "\xEE\x9D\xA5"},  // U+E765
+    };
+    for (const auto& [gbk, utf8] : cases) {
+        const GbkText input = decodeInput(gbk);
+        EXPECT_EQ(gbkToUtf8(input.bytes, input.placeholders), utf8);
+        // ... and come back as placeholders that restore them.
+        const GbkText again = utf8ToGbk(utf8);
+        EXPECT_EQ(gbkToUtf8(again.bytes, again.placeholders), utf8);
+    }
 }
 
 }  // namespace
