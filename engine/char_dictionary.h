@@ -7,11 +7,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "char_index.h"
-#include "phrase_windows.h"
 
 namespace orv {
 
@@ -42,19 +40,9 @@ struct CharDictionary {
     CharIndex altCharIndex;
     CharIndex kanaIndex;
     CharIndex wubiIndex;
-    std::vector<const std::string*> phraseRecordsByCode;  // into polyphonePhrases
-    std::unordered_set<std::uint32_t> thirdTonePairs;     // adjacent characters of the list
-    mutable PhraseWindowCache phraseWindows;
 };
 
-// The phrase records of the two-byte character `code`, or "" when it has none.
-inline std::string_view phraseRecords(const CharDictionary& dict, unsigned code) {
-    if (dict.phraseRecordsByCode.empty()) return {};
-    const std::string* records = dict.phraseRecordsByCode[code & 0xFFFF];
-    return records ? std::string_view(*records) : std::string_view();
-}
-
-// Rebuilds every index from the texts; call after changing a table.
+// Rebuilds the indexes of the text tables; call after changing one of them.
 void reindex(CharDictionary& dict);
 
 // Position of the first occurrence of the two-byte character `ch` in `table`

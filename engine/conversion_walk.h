@@ -146,6 +146,7 @@ void walkText(const ConversionContext& ctx, std::string_view input, std::uint32_
                 while (end < input.size() && !gbk::isLeadByte(input[end]) && input[end] != '\n')
                     ++end;
                 walk.copyAsciiRun(input.substr(i + 1, end - i - 1));
+                steps.at(end - 1);
                 i = end;
             } else {
                 walk.copyAscii(asciiCase(c, afterAlnum));

@@ -1,6 +1,7 @@
 #include "converter.h"
 
 #include "conversion_flags.h"
+#include "conversion_lookups.h"
 #include "conversion_walk.h"
 #include "gbk.h"
 #include "polyphone.h"
@@ -39,6 +40,8 @@ std::string formatPlain(const Walk& walk, std::string_view text) {
 
 class StandardConverter {
   public:
+    explicit StandardConverter(const CharDictionary& dict) : lookups_(dict) {}
+
     // Returns the bytes consumed: 2, or 4 when a following equal character was
     // read from the same phrase.
     std::size_t operator()(Walk& walk, std::string_view text, std::size_t i) {
@@ -61,9 +64,9 @@ class StandardConverter {
         const std::string_view next = nextChar(text, i + 2);
         const std::string_view window = next.empty() ? std::string_view() : text.substr(i, 4);
         std::optional<PolyphoneReading> phrase;
-        if (!phraseRecords(dict, code).empty())
-            phrase =
-                resolvePolyphone(dict, PhraseTable::standard, ch, text, i, walk.ctx.polyphoneChars);
+        if (const std::string_view records = lookups_.phraseRecords(code); !records.empty())
+            phrase = resolveFromRecords(records, &lookups_.phraseWindows(code, records), ch, text,
+                                        i, walk.ctx.polyphoneChars);
         std::optional<std::string> raw;
         if (phrase) {
             raw = std::move(phrase->reading);
@@ -98,9 +101,9 @@ class StandardConverter {
         });
     }
 
-    static bool sandhiApplies(const Walk& walk, std::string_view window) {
+    bool sandhiApplies(const Walk& walk, std::string_view window) {
         return walk.ctx.switches.thirdToneSandhi && window.size() == 4 &&
-               inThirdToneSandhiList(walk.ctx.dict, window);
+               lookups_.inThirdToneSandhiList(window);
     }
 
     // A reading chosen by a phrase, a sandhi rule or the table, with third-tone
@@ -112,13 +115,14 @@ class StandardConverter {
     }
 
     ReadingCache cache_;
+    ConversionLookups lookups_;
 };
 
 }  // namespace
 
 bool convertVavaza(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
                    std::string& output) {
-    walkText(ctx, input, flags, output, ctx.progress, StandardConverter(), nullptr);
+    walkText(ctx, input, flags, output, ctx.progress, StandardConverter(ctx.dict), nullptr);
     return true;
 }
 

@@ -31,12 +31,9 @@ class PhraseWindows {
     FlatIntMap<std::uint32_t, bool> pairs_;
 };
 
-// Per-character lookups built the first time a character is resolved, so that
-// loading stays quick. Not safe for use from several threads at once.
+// Per-character lookups, each built the first time its character is resolved.
 class PhraseWindowCache {
   public:
-    void clear() { byCode_.clear(); }
-
     const PhraseWindows& get(unsigned code, std::string_view records) {
         if (byCode_.empty()) byCode_.resize(0x10000);
         std::unique_ptr<PhraseWindows>& slot = byCode_[code & 0xFFFF];

@@ -144,23 +144,20 @@ WindowMatch matchWindows(std::string_view records, std::string_view text, std::s
 std::optional<PolyphoneReading> resolvePolyphone(const CharDictionary& dict, PhraseTable table,
                                                  std::string_view ch, std::string_view text,
                                                  std::size_t pos, std::string* polyphoneChars) {
-    // The standard records are read in place; the end of the records counts as
-    // the line end that closes the last line.
-    std::string collected;
-    std::string_view records;
-    const PhraseWindows* index = nullptr;
-    if (table == PhraseTable::standard) {
-        if (ch.size() == 2) records = phraseRecords(dict, gbk::code(ch, 0));
-        if (!records.empty()) index = &dict.phraseWindows.get(gbk::code(ch, 0), records);
-    } else {
-        collected = collectPhraseRecords(dict, table, ch);
-        records = collected;
-    }
+    const std::string records = collectPhraseRecords(dict, table, ch);
     if (records.empty()) return std::nullopt;
+    return resolveFromRecords(records, nullptr, ch, text, pos, polyphoneChars);
+}
+
+std::optional<PolyphoneReading> resolveFromRecords(std::string_view records,
+                                                   const PhraseWindows* windows,
+                                                   std::string_view ch, std::string_view text,
+                                                   std::size_t pos, std::string* polyphoneChars) {
+    // The end of the records counts as the line end that closes the last line.
     if (polyphoneChars) polyphoneChars->append(ch);
     const bool doubled = pos + 3 < text.size() && text[pos + 2] == ch[0] && text[pos + 3] == ch[1];
 
-    const WindowMatch match = matchWindows(records, text, pos, index);
+    const WindowMatch match = matchWindows(records, text, pos, windows);
     if (match.at == gbk::npos) return std::nullopt;
     const std::size_t matchEnd = match.at + match.width;
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "char_dictionary.h"
+#include "phrase_windows.h"
 
 namespace orv {
 
@@ -30,5 +31,12 @@ std::string collectPhraseRecords(const CharDictionary& dict, PhraseTable table,
 std::optional<PolyphoneReading> resolvePolyphone(const CharDictionary& dict, PhraseTable table,
                                                  std::string_view ch, std::string_view text,
                                                  std::size_t pos, std::string* polyphoneChars);
+
+// The same over given `records` of `ch` (non-empty), with `windows` as a
+// faster lookup over them when given; the result is the same either way.
+std::optional<PolyphoneReading> resolveFromRecords(std::string_view records,
+                                                   const PhraseWindows* windows,
+                                                   std::string_view ch, std::string_view text,
+                                                   std::size_t pos, std::string* polyphoneChars);
 
 }  // namespace orv

@@ -51,11 +51,6 @@ std::optional<std::string> applyYiQiBaBu(const CharDictionary& dict, std::string
     }
 }
 
-bool inThirdToneSandhiList(const CharDictionary& dict, std::string_view window) {
-    if (window.size() != 4 || dict.thirdTonePairs.empty()) return false;
-    return dict.thirdTonePairs.contains(gbk::code(window, 0) << 16 | gbk::code(window, 2));
-}
-
 void changeThirdTone(std::string& reading) {
     std::replace(reading.begin(), reading.end(), '3', '2');
 }

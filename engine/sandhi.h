@@ -26,10 +26,6 @@ std::optional<std::string> applyYiQiBaBu(const CharDictionary& dict, std::string
                                          std::string_view text, std::ptrdiff_t prevPos,
                                          bool sandhiOn);
 
-// Whether `window` (a character and the next, four bytes) occurs in the third-
-// tone sandhi list, on a character boundary.
-bool inThirdToneSandhiList(const CharDictionary& dict, std::string_view window);
-
 // Every "3" of `reading` becomes "2" (美好: mei3 -> mei2).
 void changeThirdTone(std::string& reading);
 

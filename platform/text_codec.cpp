@@ -38,7 +38,6 @@ bool isPlaceholderCode(unsigned code) {
 
 // Both directions as flat tables, built once from iconv's GBK.
 struct Tables {
-    std::vector<std::uint32_t> gbkToUnicode;  // by GBK code; 0 = no character
     std::vector<std::uint16_t> unicodeToGbk;  // by BMP code point; 0 = not in GBK
     // By GBK code: the UTF-8 bytes (low byte first) and their count in the top
     // byte; 0 = no character. Every GBK character is in the BMP: 2 or 3 bytes.
@@ -71,9 +70,20 @@ std::uint32_t iconvOne(iconv_t cd, const char in[2]) {
     return dst[0] | (dst[1] << 8) | (dst[2] << 16) | (static_cast<std::uint32_t>(dst[3]) << 24);
 }
 
+// The private-use code point that Windows and GB18030 give a code of GBK's
+// user-defined areas (AAA1 -> U+E000, F8A1 -> U+E234, A140 -> U+E4C6), so a
+// GBK text that uses them loses nothing on its way out. 0 for other codes.
+std::uint32_t userDefinedCodePoint(unsigned code) {
+    const unsigned lead = code >> 8, trail = code & 0xFF;
+    if (inRange(kPlaceholderRanges[0], code)) return 0xE000 + (lead - 0xAA) * 94 + (trail - 0xA1);
+    if (inRange(kPlaceholderRanges[1], code)) return 0xE234 + (lead - 0xF8) * 94 + (trail - 0xA1);
+    if (inRange(kPlaceholderRanges[2], code))
+        return 0xE4C6 + (lead - 0xA1) * 96 + (trail - 0x40) - (trail > 0x7F ? 1 : 0);
+    return 0;
+}
+
 Tables buildTables() {
     Tables t;
-    t.gbkToUnicode.assign(0x10000, 0);
     t.unicodeToGbk.assign(0x10000, 0);
     t.gbkToUtf8.assign(0x10000, 0);
     iconv_t cd = iconv_open("UTF-32LE", "GBK");
@@ -81,12 +91,15 @@ Tables buildTables() {
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
         for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
             const unsigned code = (lead << 8) | trail;
-            if (trail == 0x7F || isPlaceholderCode(code)) continue;
+            if (trail == 0x7F) continue;
+            if (isPlaceholderCode(code)) {
+                t.gbkToUtf8[code] = packUtf8(userDefinedCodePoint(code));
+                continue;
+            }
             const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             const std::uint32_t cp = iconvOne(cd, bytes);
             // Private-use code points stay out: they travel as placeholders.
             if (cp < 0x80 || (cp >= 0xE000 && cp <= 0xF8FF)) continue;
-            t.gbkToUnicode[code] = cp;
             t.gbkToUtf8[code] = packUtf8(cp);
             if (cp < 0x10000 && t.unicodeToGbk[cp] == 0)
                 t.unicodeToGbk[cp] = static_cast<std::uint16_t>(code);

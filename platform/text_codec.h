@@ -25,8 +25,9 @@ bool isValidUtf8(std::string_view text);
 // UTF-8 -> GBK; characters outside GBK get placeholders.
 GbkText utf8ToGbk(std::string_view utf8);
 
-// GBK -> UTF-8, placeholders restored. A byte that is no valid GBK becomes
-// U+FFFD.
+// GBK -> UTF-8, placeholders restored. A code of the user-defined areas that
+// is no placeholder becomes its private-use character (AAA1 -> U+E000); any
+// other byte that is no valid GBK becomes U+FFFD.
 std::string gbkToUtf8(std::string_view gbk, const Placeholders& placeholders = {});
 
 enum class InputEncoding { detect, utf8, gbk };

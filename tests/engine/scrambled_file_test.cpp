@@ -45,6 +45,19 @@ TEST(ScrambledFile, BadOrShortTrailerLeavesTargetAlone) {
     EXPECT_EQ(target, "kept");
 }
 
+// Files made by other tools must read: the bytes themselves are fixed.
+TEST(ScrambledFile, KnownBytes) {
+    EXPECT_EQ(scrambleKey(), 0xDE);
+    // 中a: every byte XORed with 0xDE ^ 3, then "qor\0" XORed with 0xDE.
+    EXPECT_EQ(scrambleText("\xD6\xD0"
+                           "a"),
+              "\x0B\x0D\xBC\xAF\xB1\xAC\xDE");
+    const std::string text(300, 'a');  // 300 mod 256 = 44
+    const std::string bytes = scrambleText(text);
+    EXPECT_EQ(bytes[0], static_cast<char>('a' ^ 0xDE ^ 44));
+    EXPECT_EQ(bytes.substr(300), "\xAF\xB1\xAC\xDE");
+}
+
 TEST(ScrambledFile, TextEndsAtFirstNul) {
     auto text = unscrambleText(scrambleText(std::string("ab\0cd", 5)));
     ASSERT_TRUE(text);
