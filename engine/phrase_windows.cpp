@@ -16,8 +16,14 @@ std::uint64_t pack(const char* bytes, std::size_t n) {
 
 }  // namespace
 
-PhraseWindows::PhraseWindows(std::string_view records) {
+PhraseWindows::PhraseWindows(unsigned code, std::string_view records) {
     const std::size_t n = records.size();
+    const char hi = static_cast<char>(code >> 8), lo = static_cast<char>(code & 0xFF);
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        if (records[k] != hi || records[k + 1] != lo) continue;
+        if (k > 0) before_.set(static_cast<unsigned char>(records[k - 1]));
+        if (k + 2 < n) after_.set(static_cast<unsigned char>(records[k + 2]));
+    }
     for (std::size_t p = 0; p < n; p += gbk::charLength(records, p)) {
         if (gbk::charLength(records, p) == 2 && p + 3 < n && gbk::charLength(records, p + 2) == 2)
             pairs_.insertFirst(gbk::code(records, p) << 16 | gbk::code(records, p + 2), true);

@@ -4,6 +4,7 @@
 // starts on a character and has no lead byte right before or after it).
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,7 +17,8 @@ namespace orv {
 
 class PhraseWindows {
   public:
-    explicit PhraseWindows(std::string_view records);
+    // `records` are the phrase records of the two-byte character `code`.
+    PhraseWindows(unsigned code, std::string_view records);
 
     // First whole-phrase occurrence of a window of 4, 6 or 8 bytes made of
     // whole two-byte characters (a lead byte at every even offset), or npos.
@@ -26,9 +28,18 @@ class PhraseWindows {
     // in the records; a window holding a pair that does not cannot match.
     bool hasPair(unsigned a, unsigned b) const { return pairs_.contains(a << 16 | b); }
 
+    // Whether the character's two bytes occur anywhere in the records (at any
+    // byte offset) with `byte` right before them / right after them. Every
+    // window holds the character with the byte before it or the byte after
+    // it, so these rule out most windows whatever they hold.
+    bool bytePrecedes(char byte) const { return before_[static_cast<unsigned char>(byte)]; }
+    bool byteFollows(char byte) const { return after_[static_cast<unsigned char>(byte)]; }
+
   private:
     FlatIntMap<std::uint64_t, std::uint32_t> first_;
     FlatIntMap<std::uint32_t, bool> pairs_;
+    std::bitset<256> before_;
+    std::bitset<256> after_;
 };
 
 // Per-character lookups, each built the first time its character is resolved.
@@ -37,7 +48,7 @@ class PhraseWindowCache {
     const PhraseWindows& get(unsigned code, std::string_view records) {
         if (byCode_.empty()) byCode_.resize(0x10000);
         std::unique_ptr<PhraseWindows>& slot = byCode_[code & 0xFFFF];
-        if (!slot) slot = std::make_unique<PhraseWindows>(records);
+        if (!slot) slot = std::make_unique<PhraseWindows>(code, records);
         return *slot;
     }
 

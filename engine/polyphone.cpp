@@ -122,8 +122,15 @@ class Neighbourhood {
 WindowMatch matchWindows(std::string_view records, std::string_view text, std::size_t pos,
                          const PhraseWindows* index) {
     std::optional<Neighbourhood> around;
-    if (index) around.emplace(text, pos, *index);
+    bool beforeMayMatch = true, afterMayMatch = true;
+    if (index) {
+        beforeMayMatch = pos >= 1 && index->bytePrecedes(text[pos - 1]);
+        afterMayMatch = pos + 2 < text.size() && index->byteFollows(text[pos + 2]);
+        if (!beforeMayMatch && !afterMayMatch) return {};
+        around.emplace(text, pos, *index);
+    }
     for (const Window& w : kWindows) {
+        if (!(w.back > 0 ? beforeMayMatch : afterMayMatch)) continue;
         if (static_cast<std::ptrdiff_t>(pos) < w.back) continue;
         const std::size_t start = pos - static_cast<std::size_t>(w.back);
         if (start + w.width > text.size()) continue;
