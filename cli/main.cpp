@@ -1,5 +1,6 @@
 // orvalis-cli: converts a file or standard input exactly as the dialog's
 // convert button would, with the dictionaries of ./dat.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/conversion_driver.h"
@@ -23,6 +25,7 @@
 #include "settings/engine_switches.h"
 #include "settings/replacement_rules.h"
 #include "settings/saved_options.h"
+#include "text_pieces.h"
 
 namespace {
 
@@ -45,6 +48,13 @@ std::optional<std::string> readInput(const std::string& file) {
     std::string bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     if (std::cin.bad()) return std::nullopt;
     return bytes;
+}
+
+// One thread per core, at most eight: beyond that the text boundary and the
+// output dominate.
+unsigned defaultThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : std::min(cores, 8u);
 }
 
 bool writeOutput(const std::string& bytes) {
@@ -93,17 +103,24 @@ int main(int argc, char** argv) {
         switches.wrapWidth = *options.wrapWidth;
     }
 
-    orv::GbkText input = orv::decodeInput(*bytes, options.inputEncoding);
-    std::string text = orv::toCrLf(input.bytes);
+    const unsigned threads = options.threads.value_or(defaultThreads());
+    orv::GbkText input = orv::cli::decodeInputText(*bytes, options.inputEncoding, threads);
+    bytes.reset();
     std::unique_ptr<orv::OpenccSimplifiedMapper> simplifier;
     if (flags & orv::flag::traditional)
         simplifier = std::make_unique<orv::OpenccSimplifiedMapper>();
     orv::ConversionSession session;
-    std::string result =
-        orv::runConversion(dict, switches, session, startFolder, text, flags, simplifier.get());
+    orv::DriverOptions driver;
+    driver.simplifier = simplifier.get();
+    driver.threads = threads;
+    std::vector<std::string> pieces =
+        orv::runConversionPieces(dict, switches, session, startFolder, input.bytes, flags, driver);
+    input.bytes = std::string();
 
-    if (!options.crlf) result = orv::toLf(result);
-    if (!options.gbkOutput) result = orv::gbkToUtf8(result, input.placeholders);
-    if (!writeOutput(result)) return fail(std::string("cannot write: ") + std::strerror(errno), 1);
+    orv::cli::encodeOutputPieces(pieces, input.placeholders, options.crlf, options.gbkOutput,
+                                 threads);
+    for (const std::string& piece : pieces)
+        if (!writeOutput(piece))
+            return fail(std::string("cannot write: ") + std::strerror(errno), 1);
     return 0;
 }

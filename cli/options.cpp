@@ -43,6 +43,7 @@ const char* const kUsage =
     "  --input-encoding utf8|gbk   default: detected\n"
     "  --output-encoding utf8|gbk  default: utf8\n"
     "  --crlf                 keep CR LF line ends\n"
+    "  --threads N            convert long texts on N threads (default: one per core)\n"
     "  -h, --help             show this help\n"
     "  --version              show the version\n";
 
@@ -147,6 +148,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             auto n = parseNumber(v);
             if (!n || *n == 0 || *n > 100000) return error("bad value for --wrap: " + v);
             o.wrapWidth = static_cast<int>(*n);
+        } else if (arg == "--threads") {
+            if (!value(v)) return error("--threads needs a value");
+            auto n = parseNumber(v);
+            if (!n || *n == 0 || *n > 64) return error("bad value for --threads (1 to 64): " + v);
+            o.threads = static_cast<unsigned>(*n);
         } else if (arg == "--input-encoding") {
             if (!value(v)) return error("--input-encoding needs a value");
             if (v == "utf8" || v == "utf-8") {

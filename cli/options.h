@@ -19,6 +19,7 @@ struct Options {
     std::optional<bool> alt;         // 澜星注式
     std::optional<int> wubiVersion;  // 1 = 86, 2 = 98
     std::optional<int> wrapWidth;
+    std::optional<unsigned> threads;  // default: one per core
     InputEncoding inputEncoding = InputEncoding::detect;
     bool gbkOutput = false;
     bool crlf = false;

@@ -46,8 +46,8 @@ std::size_t convertAltChinese(Walk& walk, std::string_view text, std::size_t i) 
 
 }  // namespace
 
-bool convertAltNotation(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
-                        std::string& output) {
+void convertAltNotationPart(const ConversionContext& ctx, const TextPart& part, std::uint32_t flags,
+                            std::string& output) {
     auto asciiCase = [flags](char c, bool afterAlnum) {
         const bool lower = c >= 'a' && c <= 'z';
         if (flags & flag::allCaps) return lower ? static_cast<char>(c - 32) : c;
@@ -56,7 +56,14 @@ bool convertAltNotation(const ConversionContext& ctx, std::string_view input, st
         if (flags & flag::capitalize) return lower && !afterAlnum ? static_cast<char>(c - 32) : c;
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
     };
-    walkText(ctx, input, flags, output, nullptr, convertAltChinese, asciiCase);
+    walkText(ctx, part, flags, output, nullptr, convertAltChinese, asciiCase);
+}
+
+bool convertAltNotation(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
+                        std::string& output) {
+    std::string storage;
+    const std::string_view text = simplifiedInput(ctx, input, flags, storage);
+    convertAltNotationPart(ctx, TextPart{text, 0, text.size()}, flags, output);
     return true;
 }
 

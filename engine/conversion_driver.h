@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "converter.h"
 #include "segmentation.h"
@@ -19,9 +20,27 @@ struct ConversionSession {
     SegmentationLists segmentation;
 };
 
+struct DriverOptions {
+    const SimplifiedMapper* simplifier = nullptr;
+    Progress* progress = nullptr;  // shown only when the text converts in one piece
+    // A long text may be cut at line ends into this many parts converted at
+    // the same time; the result is the same as in one piece.
+    unsigned threads = 1;
+};
+
 // Converts `input` (GBK) with `flags`. With the segmentation flag the text is
 // first saved in the session and replaced by its segmented form (when the
-// word lists load), so a caller can show it. Returns the result text.
+// word lists load), so a caller can show it. Returns the result in pieces
+// that, joined, are the result text; each piece but the last ends with a line
+// end.
+std::vector<std::string> runConversionPieces(const CharDictionary& dict,
+                                             const EngineSwitches& switches,
+                                             ConversionSession& session,
+                                             const std::filesystem::path& startFolder,
+                                             std::string& input, std::uint32_t flags,
+                                             const DriverOptions& options = {});
+
+// The same, joined into one text.
 std::string runConversion(const CharDictionary& dict, const EngineSwitches& switches,
                           ConversionSession& session, const std::filesystem::path& startFolder,
                           std::string& input, std::uint32_t flags,

@@ -109,32 +109,29 @@ struct Walk {
 // The two-byte character at `pos`, or empty when there is none.
 std::string_view nextChar(std::string_view text, std::size_t pos);
 
-// Walks `input` (mapped to simplified characters first when asked): every
-// ASCII byte goes through `asciiCase(c, afterLetterOrDigit)` (nullptr: none)
-// and is copied, every two-byte
+// Walks the part: every ASCII byte goes through `asciiCase(c,
+// afterLetterOrDigit)` (nullptr: none) and is copied, every two-byte
 // character is handed to `convertChinese(walk, text, pos)`, which returns the bytes it consumed.
 template <typename ConvertChinese, typename AsciiCase>
-void walkText(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
+void walkText(const ConversionContext& ctx, const TextPart& part, std::uint32_t flags,
               std::string& output, Progress* progress, ConvertChinese convertChinese,
               AsciiCase asciiCase) {
-    std::string simplified;
-    if ((flags & flag::traditional) && ctx.simplifier) {
-        simplified = ctx.simplifier->toSimplified(input);
-        input = simplified;
-    }
+    const std::string_view input = part.text;
+    const std::size_t begin = part.begin, end = part.end;
     output.clear();
-    output.reserve(input.size() * 3);
+    output.reserve((end - begin) * 3);
     if (ctx.polyphoneChars) ctx.polyphoneChars->clear();
 
-    Walk walk{ctx, flags, output, {}, false};
+    // A part other than the first starts after a line feed.
+    Walk walk{ctx, flags, output, {}, begin > 0};
     walk.layout.markLeft = ctx.switches.markLeft;
     walk.layout.markRight = ctx.switches.markRight;
-    if (walk.twoLine()) walk.layout.secondLine.reserve(input.size() * 3);
-    ProgressSteps steps(progress, input.size());
+    if (walk.twoLine()) walk.layout.secondLine.reserve((end - begin) * 3);
+    ProgressSteps steps(progress, end - begin);
 
     bool afterAlnum = false;
-    for (std::size_t i = 0; i < input.size();) {
-        steps.at(i);
+    for (std::size_t i = begin; i < end;) {
+        steps.at(i - begin);
         const char c = input[i];
         if (!gbk::isLeadByte(c)) {
             walk.beforeAscii(c);
@@ -142,12 +139,12 @@ void walkText(const ConversionContext& ctx, std::string_view input, std::uint32_
                 walk.copyAscii(c);
                 // The rest of an ASCII run up to a line end needs no checks:
                 // the sentence-mark rule only looks right after a reading.
-                std::size_t end = i + 1;
-                while (end < input.size() && !gbk::isLeadByte(input[end]) && input[end] != '\n')
-                    ++end;
-                walk.copyAsciiRun(input.substr(i + 1, end - i - 1));
-                steps.at(end - 1);
-                i = end;
+                std::size_t runEnd = i + 1;
+                while (runEnd < end && !gbk::isLeadByte(input[runEnd]) && input[runEnd] != '\n')
+                    ++runEnd;
+                walk.copyAsciiRun(input.substr(i + 1, runEnd - i - 1));
+                steps.at(runEnd - 1 - begin);
+                i = runEnd;
             } else {
                 walk.copyAscii(asciiCase(c, afterAlnum));
                 afterAlnum =

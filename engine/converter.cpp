@@ -120,9 +120,23 @@ class StandardConverter {
 
 }  // namespace
 
+std::string_view simplifiedInput(const ConversionContext& ctx, std::string_view input,
+                                 std::uint32_t flags, std::string& storage) {
+    if (!(flags & flag::traditional) || !ctx.simplifier) return input;
+    storage = ctx.simplifier->toSimplified(input);
+    return storage;
+}
+
+void convertVavazaPart(const ConversionContext& ctx, const TextPart& part, std::uint32_t flags,
+                       std::string& output) {
+    walkText(ctx, part, flags, output, ctx.progress, StandardConverter(ctx.dict), nullptr);
+}
+
 bool convertVavaza(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
                    std::string& output) {
-    walkText(ctx, input, flags, output, ctx.progress, StandardConverter(ctx.dict), nullptr);
+    std::string storage;
+    const std::string_view text = simplifiedInput(ctx, input, flags, storage);
+    convertVavazaPart(ctx, TextPart{text, 0, text.size()}, flags, output);
     return true;
 }
 

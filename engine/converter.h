@@ -36,6 +36,17 @@ struct ConversionContext {
     std::string* polyphoneChars = nullptr;  // receives every polyphonic character met
 };
 
+// A part of a text to convert: bytes [begin, end) of `text`. The converters
+// see the whole text around the part (phrases reach across its edges). A part
+// starts at 0 or right after a line feed and ends at the text's end or right
+// after a line feed (see text_parts.h); converting the parts one after the
+// other gives the same result as converting the whole text.
+struct TextPart {
+    std::string_view text;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
 // Converts `input` (GBK) with the option word `flags` into `output`, which is
 // emptied first. Always returns true.
 bool convertVavaza(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
@@ -44,5 +55,17 @@ bool convertVavaza(const ConversionContext& ctx, std::string_view input, std::ui
 // The same for the 澜星注式 notation from the alternative tables.
 bool convertAltNotation(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,
                         std::string& output);
+
+// The converters on one part of a text, already mapped to simplified
+// characters where asked.
+void convertVavazaPart(const ConversionContext& ctx, const TextPart& part, std::uint32_t flags,
+                       std::string& output);
+void convertAltNotationPart(const ConversionContext& ctx, const TextPart& part, std::uint32_t flags,
+                            std::string& output);
+
+// The input as the converters read it: mapped to simplified characters when
+// the option word asks for it and a mapper is given.
+std::string_view simplifiedInput(const ConversionContext& ctx, std::string_view input,
+                                 std::uint32_t flags, std::string& storage);
 
 }  // namespace orv

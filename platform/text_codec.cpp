@@ -56,18 +56,38 @@ std::uint32_t packUtf8(std::uint32_t cp) {
     return packed;
 }
 
-std::uint32_t iconvOne(iconv_t cd, const char in[2]) {
-    char src[2] = {in[0], in[1]};
-    char* inp = src;
-    std::size_t inLeft = 2;
-    unsigned char dst[8];
-    char* outp = reinterpret_cast<char*>(dst);
-    std::size_t outLeft = sizeof dst;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0 ||
-        sizeof dst - outLeft != 4)
-        return 0;
-    return dst[0] | (dst[1] << 8) | (dst[2] << 16) | (static_cast<std::uint32_t>(dst[3]) << 24);
+// The code points iconv gives every two-byte code of one lead byte (trail
+// bytes 0x40 to 0xFE), 0 where it has none. One call converts the whole row;
+// a code it rejects is skipped and the call resumes after it.
+std::array<std::uint32_t, 256> convertRow(iconv_t cd, unsigned lead) {
+    std::array<std::uint32_t, 256> cps{};
+    char src[2 * 191];
+    unsigned trails[191];
+    std::size_t count = 0;
+    for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+        src[2 * count] = static_cast<char>(lead);
+        src[2 * count + 1] = static_cast<char>(trail);
+        trails[count++] = trail;
+    }
+    std::size_t done = 0;
+    while (done < count) {
+        char* inp = src + 2 * done;
+        std::size_t inLeft = 2 * (count - done);
+        std::uint32_t dst[191];
+        char* outp = reinterpret_cast<char*>(dst);
+        std::size_t outLeft = sizeof dst;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const std::size_t rc = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+        // Every code that went through gave exactly one code point.
+        const std::size_t converted = (sizeof dst - outLeft) / 4;
+        const std::size_t consumed = (2 * (count - done) - inLeft) / 2;
+        if (converted == consumed)
+            for (std::size_t k = 0; k < converted; ++k)
+                cps[trails[done + k]] = dst[k];
+        done += consumed;
+        if (rc == static_cast<std::size_t>(-1) || inLeft != 0) ++done;  // skip the rejected code
+    }
+    return cps;
 }
 
 // The private-use code point that Windows and GB18030 give a code of GBK's
@@ -89,6 +109,7 @@ Tables buildTables() {
     iconv_t cd = iconv_open("UTF-32LE", "GBK");
     if (cd == reinterpret_cast<iconv_t>(-1)) return t;
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        const std::array<std::uint32_t, 256> row = convertRow(cd, lead);
         for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
             const unsigned code = (lead << 8) | trail;
             if (trail == 0x7F) continue;
@@ -96,8 +117,7 @@ Tables buildTables() {
                 t.gbkToUtf8[code] = packUtf8(userDefinedCodePoint(code));
                 continue;
             }
-            const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            const std::uint32_t cp = iconvOne(cd, bytes);
+            const std::uint32_t cp = row[trail];
             // Private-use code points stay out: they travel as placeholders.
             if (cp < 0x80 || (cp >= 0xE000 && cp <= 0xF8FF)) continue;
             t.gbkToUtf8[code] = packUtf8(cp);
@@ -212,42 +232,45 @@ class ChunkWriter {
     std::size_t n_ = 0;
 };
 
+// Every placeholder code, in the order they are handed out.
+const std::vector<std::uint16_t>& placeholderCodes() {
+    static const std::vector<std::uint16_t> codes = [] {
+        std::vector<std::uint16_t> all;
+        for (const CodeRange& r : kPlaceholderRanges)
+            for (unsigned lead = r.leadFirst; lead <= r.leadLast; ++lead)
+                for (unsigned trail = r.trailFirst; trail <= r.trailLast; ++trail)
+                    if (trail != 0x7F) all.push_back(static_cast<std::uint16_t>(lead << 8 | trail));
+        return all;
+    }();
+    return codes;
+}
+
 class PlaceholderPool {
   public:
-    explicit PlaceholderPool(Placeholders& map) : map_(map) {}
+    PlaceholderPool(Placeholders& map, PlaceholderShare share) : map_(map) {
+        const std::size_t total = placeholderCodes().size();
+        const std::size_t count = share.count == 0 ? 1 : share.count;
+        next_ = total * share.index / count;
+        end_ = total * (share.index + 1) / count;
+    }
 
     // The code standing for `text`; the same text always gets the same code.
-    // 0 when every placeholder is taken.
+    // 0 when every placeholder of the share is taken.
     unsigned codeFor(std::string_view text) {
         auto it = byText_.find(std::string(text));
         if (it != byText_.end()) return it->second;
-        const unsigned code = next();
-        if (code == 0) return 0;
+        if (next_ >= end_) return 0;
+        const unsigned code = placeholderCodes()[next_++];
         byText_.emplace(std::string(text), code);
         map_.emplace(code, std::string(text));
         return code;
     }
 
   private:
-    unsigned next() {
-        while (range_ < std::size(kPlaceholderRanges)) {
-            const CodeRange& r = kPlaceholderRanges[range_];
-            if (code_ == 0) code_ = (r.leadFirst << 8) | r.trailFirst;
-            const unsigned code = code_;
-            unsigned lead = code >> 8, trail = (code & 0xFF) + 1;
-            if (trail == 0x7F) ++trail;
-            if (trail > r.trailLast) trail = r.trailFirst, ++lead;
-            code_ = lead > r.leadLast ? 0 : (lead << 8) | trail;
-            if (code_ == 0) ++range_;
-            return code;
-        }
-        return 0;
-    }
-
     Placeholders& map_;
     std::unordered_map<std::string, unsigned> byText_;
-    std::size_t range_ = 0;
-    unsigned code_ = 0;
+    std::size_t next_ = 0;
+    std::size_t end_ = 0;
 };
 
 // Length of the run of ASCII bytes starting at `i`, checked eight at a time.
@@ -278,11 +301,11 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
-GbkText utf8ToGbk(std::string_view utf8) {
+GbkText utf8ToGbk(std::string_view utf8, PlaceholderShare share) {
     const Tables& t = tables();
     GbkText result;
     result.bytes.reserve(utf8.size());
-    PlaceholderPool pool(result.placeholders);
+    PlaceholderPool pool(result.placeholders, share);
     ChunkWriter out(result.bytes);
     const std::size_t n = utf8.size();
     for (std::size_t i = 0; i < n;) {
@@ -299,6 +322,7 @@ GbkText utf8ToGbk(std::string_view utf8) {
         const std::uint16_t code = len > 1 && cp < 0x10000 ? t.unicodeToGbk[cp] : 0;
         const unsigned use = code != 0 ? code : pool.codeFor(utf8.substr(i, len));
         if (use == 0) {
+            result.complete = false;
             out.put('?');
         } else {
             out.put(static_cast<char>(use >> 8), static_cast<char>(use & 0xFF));

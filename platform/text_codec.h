@@ -18,12 +18,21 @@ using Placeholders = std::unordered_map<unsigned, std::string>;
 struct GbkText {
     std::string bytes;
     Placeholders placeholders;
+    bool complete = true;  // false when placeholders ran out ('?' stands in)
+};
+
+// Which share of the placeholder codes a conversion may hand out, so that
+// pieces of one text converted apart never give one code two meanings.
+struct PlaceholderShare {
+    std::size_t index = 0;
+    std::size_t count = 1;
 };
 
 bool isValidUtf8(std::string_view text);
 
-// UTF-8 -> GBK; characters outside GBK get placeholders.
-GbkText utf8ToGbk(std::string_view utf8);
+// UTF-8 -> GBK; characters outside GBK get placeholders (up to 1,894
+// distinct ones in a text, fewer in a share).
+GbkText utf8ToGbk(std::string_view utf8, PlaceholderShare share = {});
 
 // GBK -> UTF-8, placeholders restored. A code of the user-defined areas that
 // is no placeholder becomes its private-use character (AAA1 -> U+E000); any

@@ -1,0 +1,28 @@
+// Runs independent pieces of work on several threads; what cannot get a
+// thread of its own runs on the calling one.
+#pragma once
+
+#include <cstddef>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace orv::cli {
+
+template <typename Work>
+void forEachPiece(std::size_t count, Work work) {
+    std::vector<std::thread> workers;
+    std::size_t k = 1;
+    try {
+        for (; k < count; ++k)
+            workers.emplace_back(work, k);
+    } catch (const std::system_error&) {
+    }
+    for (std::size_t rest = k; rest < count; ++rest)
+        work(rest);
+    if (count > 0) work(std::size_t{0});
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+}  // namespace orv::cli
