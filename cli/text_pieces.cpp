@@ -51,7 +51,7 @@ GbkText decodeInputText(std::string_view bytes, InputEncoding encoding, unsigned
     bool complete = true;
     for (const GbkText& part : parts)
         complete = complete && part.complete;
-    if (!complete && count > 1) {
+    if (utf8 && !complete && count > 1) {
         // Too many distinct characters outside GBK for a share of the
         // placeholders: the whole text in one piece has them all.
         text = utf8ToGbk(bytes);

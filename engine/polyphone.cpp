@@ -86,6 +86,18 @@ class Neighbourhood {
         }
     }
 
+    // Whether no window can be found in the records: every slot around the
+    // character is a whole character (or lies outside the text) and neither
+    // the character before nor the one after stands next to it in the records.
+    bool nothingCanMatch(std::size_t pos, std::size_t size) {
+        for (int k = 0; k < 7; ++k) {
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(pos) + 2 * (k - 3);
+            const bool outside = at < 0 || static_cast<std::size_t>(at) + 1 >= size;
+            if (!whole_[k] && !outside) return false;
+        }
+        return !pair(2) && !pair(3);
+    }
+
     // Whether the window over slots [first, last] is made of whole characters.
     bool whole(int first, int last) const {
         for (int k = first; k <= last; ++k)
@@ -128,6 +140,7 @@ WindowMatch matchWindows(std::string_view records, std::string_view text, std::s
         afterMayMatch = pos + 2 < text.size() && index->byteFollows(text[pos + 2]);
         if (!beforeMayMatch && !afterMayMatch) return {};
         around.emplace(text, pos, *index);
+        if (around->nothingCanMatch(pos, text.size())) return {};
     }
     for (const Window& w : kWindows) {
         if (!(w.back > 0 ? beforeMayMatch : afterMayMatch)) continue;

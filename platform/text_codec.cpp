@@ -213,6 +213,11 @@ class ChunkWriter {
         buf_[n_++] = b;
         buf_[n_++] = c;
     }
+    void put8(const char* bytes) {
+        room(8);
+        std::memcpy(buf_ + n_, bytes, 8);
+        n_ += 8;
+    }
     void put(std::string_view text) {
         flush();
         out_.append(text);
@@ -273,6 +278,12 @@ class PlaceholderPool {
     std::size_t end_ = 0;
 };
 
+bool isAscii8(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return (word & 0x8080808080808080ull) == 0;
+}
+
 // Length of the run of ASCII bytes starting at `i`, checked eight at a time.
 std::size_t asciiRun(std::string_view s, std::size_t i) {
     const std::size_t start = i;
@@ -309,6 +320,11 @@ GbkText utf8ToGbk(std::string_view utf8, PlaceholderShare share) {
     ChunkWriter out(result.bytes);
     const std::size_t n = utf8.size();
     for (std::size_t i = 0; i < n;) {
+        if (i + 8 <= n && isAscii8(utf8.data() + i)) {
+            out.put8(utf8.data() + i);
+            i += 8;
+            continue;
+        }
         const auto b0 = static_cast<unsigned char>(utf8[i]);
         if (b0 < 0x80) {
             out.put(static_cast<char>(b0));
@@ -318,7 +334,10 @@ GbkText utf8ToGbk(std::string_view utf8, PlaceholderShare share) {
         std::uint32_t cp;
         std::size_t len = decodeUtf8(utf8, i, cp);
         // A stray byte travels as a placeholder too, so it comes back unchanged.
-        if (len == 0) len = 1;
+        if (len == 0) {
+            result.validUtf8 = false;
+            len = 1;
+        }
         const std::uint16_t code = len > 1 && cp < 0x10000 ? t.unicodeToGbk[cp] : 0;
         const unsigned use = code != 0 ? code : pool.codeFor(utf8.substr(i, len));
         if (use == 0) {
@@ -340,6 +359,11 @@ std::string gbkToUtf8(std::string_view gbk, const Placeholders& placeholders) {
     ChunkWriter out(result);
     const std::size_t n = gbk.size();
     for (std::size_t i = 0; i < n;) {
+        if (i + 8 <= n && isAscii8(gbk.data() + i)) {
+            out.put8(gbk.data() + i);
+            i += 8;
+            continue;
+        }
         const auto b0 = static_cast<unsigned char>(gbk[i]);
         if (b0 < 0x80) {
             out.put(static_cast<char>(b0));
@@ -374,9 +398,10 @@ std::string gbkToUtf8(std::string_view gbk, const Placeholders& placeholders) {
 }
 
 GbkText decodeInput(std::string_view bytes, InputEncoding encoding) {
-    if (encoding == InputEncoding::utf8 ||
-        (encoding == InputEncoding::detect && isValidUtf8(bytes)))
-        return utf8ToGbk(bytes);
+    if (encoding != InputEncoding::gbk) {
+        GbkText text = utf8ToGbk(bytes);
+        if (text.validUtf8 || encoding == InputEncoding::utf8) return text;
+    }
     return GbkText{std::string(bytes), {}};
 }
 

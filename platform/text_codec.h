@@ -18,7 +18,8 @@ using Placeholders = std::unordered_map<unsigned, std::string>;
 struct GbkText {
     std::string bytes;
     Placeholders placeholders;
-    bool complete = true;  // false when placeholders ran out ('?' stands in)
+    bool complete = true;   // false when placeholders ran out ('?' stands in)
+    bool validUtf8 = true;  // false when the input held bytes that are no UTF-8
 };
 
 // Which share of the placeholder codes a conversion may hand out, so that
