@@ -18,6 +18,7 @@
 #include "engine/file_bytes.h"
 #include "options.h"
 #include "platform/line_ends.h"
+#include "platform/mapped_file.h"
 #include "platform/opencc_simplified_mapper.h"
 #include "platform/system_locale.h"
 #include "platform/text_codec.h"
@@ -73,8 +74,13 @@ int main(int argc, char** argv) {
     if (options.help) return writeOutput(orv::cli::kUsage) ? 0 : 1;
     if (options.version) return writeOutput("orvalis-cli 0.1.0\n") ? 0 : 1;
 
-    std::optional<std::string> bytes = readInput(options.file);
-    if (!bytes) {
+    // A file is mapped rather than copied; a stream (or a file that cannot be
+    // mapped) is read whole.
+    std::unique_ptr<orv::MappedFile> mapped;
+    if (!options.file.empty()) mapped = std::make_unique<orv::MappedFile>(options.file);
+    std::optional<std::string> bytes;
+    if (!mapped || !mapped->ok()) bytes = readInput(options.file);
+    if (!bytes && !(mapped && mapped->ok())) {
         const std::string what = options.file.empty() ? "standard input" : options.file;
         return fail("cannot read " + what + ": " + std::strerror(errno), 1);
     }
@@ -104,8 +110,10 @@ int main(int argc, char** argv) {
     }
 
     const unsigned threads = options.threads.value_or(defaultThreads());
-    orv::GbkText input = orv::cli::decodeInputText(*bytes, options.inputEncoding, threads);
+    orv::GbkText input = orv::cli::decodeInputText(
+        bytes ? std::string_view(*bytes) : mapped->bytes(), options.inputEncoding, threads);
     bytes.reset();
+    mapped.reset();
     std::unique_ptr<orv::OpenccSimplifiedMapper> simplifier;
     if (flags & orv::flag::traditional)
         simplifier = std::make_unique<orv::OpenccSimplifiedMapper>();

@@ -18,7 +18,7 @@ std::vector<std::size_t> cutAfterLineFeeds(std::string_view bytes, std::size_t c
         if (lf == std::string_view::npos) break;
         cuts.push_back(lf + 1);
     }
-    if (cuts.back() != bytes.size()) cuts.push_back(bytes.size());
+    if (cuts.size() == 1 || cuts.back() != bytes.size()) cuts.push_back(bytes.size());
     return cuts;
 }
 

@@ -19,7 +19,7 @@ std::vector<std::size_t> cutAtLineEnds(std::string_view text, std::size_t count)
         if (i >= text.size()) break;
         cuts.push_back(++i);
     }
-    if (cuts.back() != text.size()) cuts.push_back(text.size());
+    if (cuts.size() == 1 || cuts.back() != text.size()) cuts.push_back(text.size());
     return cuts;
 }
 

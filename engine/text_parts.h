@@ -10,7 +10,8 @@
 namespace orv {
 
 // Up to `count` parts of about equal size, as cut positions: 0, the cuts, and
-// text.size(). Fewer parts when the text has too few line ends.
+// text.size(); always at least one part, an empty text's included. Fewer
+// parts when the text has too few line ends.
 std::vector<std::size_t> cutAtLineEnds(std::string_view text, std::size_t count);
 
 }  // namespace orv

@@ -171,6 +171,8 @@ std::unique_ptr<TempDir> Cli::folder;
 TEST_F(Cli, Notations) {
     runCases({
         {"plain", "中国", {"--flags", "0"}, "zhongguo"},
+        {"empty input", "", {"--flags", "0"}, ""},
+        {"empty input, two-line layout", "", {"--layout", "above"}, ""},
         {"digits", "中国", {"--tone-digits"}, "zhong1guo2"},
         {"marks", "中国", {"--tone-marks"}, "zhōngguó"},
         {"marks and digits", "中国", {"--tone-marks", "--tone-digits"}, "zhōng1guó2"},
@@ -310,6 +312,15 @@ TEST_F(Cli, InputFile) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "zhong1guo2");
     EXPECT_EQ(run.err, "");
+
+    // An empty file, and a file that is no regular file, read like streams.
+    ASSERT_TRUE(writeFileBytes(folder->path() / "empty.txt", ""));
+    for (const char* file : {"empty.txt", "/dev/null"}) {
+        const CliRun empty = runCli(folder->path(), "ignored", {"--tone-digits", file});
+        EXPECT_EQ(empty.status, 0) << file;
+        EXPECT_EQ(empty.out, "") << file;
+        EXPECT_EQ(empty.err, "") << file;
+    }
 }
 
 // Every error: a non-zero status, nothing on standard output and exactly one

@@ -101,7 +101,7 @@ TEST(CutAtLineEnds, OnlyAfterLineFeedsThatEndALine) {
     EXPECT_EQ(cutAtLineEnds(text, 1), (std::vector<std::size_t>{0, text.size()}));
     EXPECT_EQ(cutAtLineEnds(text, 2), (std::vector<std::size_t>{0, 7, text.size()}));
     EXPECT_EQ(cutAtLineEnds(text, 8), (std::vector<std::size_t>{0, 7, 10, text.size()}));
-    EXPECT_EQ(cutAtLineEnds("", 4), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(cutAtLineEnds("", 4), (std::vector<std::size_t>{0, 0}));
     EXPECT_EQ(cutAtLineEnds("no line end", 3), (std::vector<std::size_t>{0, 11}));
 }
 
