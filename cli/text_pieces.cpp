@@ -1,6 +1,6 @@
 #include "text_pieces.h"
 
-#include "parallel.h"
+#include "engine/parallel.h"
 #include "platform/line_ends.h"
 
 namespace orv::cli {
@@ -30,20 +30,17 @@ GbkText decodeInputText(std::string_view bytes, InputEncoding encoding, unsigned
     const std::size_t count = cuts.size() - 1;
     auto piece = [&](std::size_t k) { return bytes.substr(cuts[k], cuts[k + 1] - cuts[k]); };
 
-    std::vector<char> valid(count, 1);
-    if (encoding == InputEncoding::detect)
-        forEachPiece(count, [&](std::size_t k) { valid[k] = isValidUtf8(piece(k)); });
-    bool utf8 = encoding == InputEncoding::utf8;
-    if (encoding == InputEncoding::detect) {
-        utf8 = true;
-        for (char v : valid)
-            utf8 = utf8 && v;
-    }
-
+    // Valid UTF-8 (or UTF-8 by order) converts; anything else is GBK already.
     std::vector<GbkText> parts(count);
+    if (encoding != InputEncoding::gbk)
+        forEachPiece(count, [&](std::size_t k) {
+            parts[k] = utf8ToGbk(piece(k), PlaceholderShare{k, count});
+        });
+    bool utf8 = encoding != InputEncoding::gbk;
+    for (const GbkText& part : parts)
+        utf8 = utf8 && (part.validUtf8 || encoding == InputEncoding::utf8);
     forEachPiece(count, [&](std::size_t k) {
-        parts[k] = utf8 ? utf8ToGbk(piece(k), PlaceholderShare{k, count})
-                        : GbkText{std::string(piece(k)), {}, true};
+        if (!utf8) parts[k] = GbkText{std::string(piece(k)), {}};
         parts[k].bytes = toCrLf(parts[k].bytes);
     });
 

@@ -1,10 +1,8 @@
 #include "conversion_driver.h"
 
-#include <system_error>
-#include <thread>
-
 #include "conversion_flags.h"
 #include "line_wrap.h"
+#include "parallel.h"
 #include "text_parts.h"
 
 namespace orv {
@@ -35,19 +33,7 @@ std::vector<std::string> convertInParts(const CharDictionary& dict, const Engine
                                     count == 1 ? options.progress : nullptr, &partPolyphones[k]};
         convertPart(ctx, TextPart{text, cuts[k], cuts[k + 1]}, flags, pieces[k]);
     };
-    std::vector<std::thread> workers;
-    std::size_t k = 1;
-    try {
-        for (; k < count; ++k)
-            workers.emplace_back(run, k);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the rest converts here.
-    }
-    for (std::size_t rest = k; rest < count; ++rest)
-        run(rest);
-    run(0);
-    for (std::thread& worker : workers)
-        worker.join();
+    forEachPiece(count, run);
 
     polyphones.clear();
     for (const std::string& p : partPolyphones)

@@ -7,8 +7,10 @@
 #include <thread>
 #include <vector>
 
-namespace orv::cli {
+namespace orv {
 
+// Calls work(0) .. work(count - 1), each piece on a thread of its own where
+// one can be had.
 template <typename Work>
 void forEachPiece(std::size_t count, Work work) {
     std::vector<std::thread> workers;
@@ -17,6 +19,7 @@ void forEachPiece(std::size_t count, Work work) {
         for (; k < count; ++k)
             workers.emplace_back(work, k);
     } catch (const std::system_error&) {
+        // No more threads to be had: the rest runs here.
     }
     for (std::size_t rest = k; rest < count; ++rest)
         work(rest);
@@ -25,4 +28,4 @@ void forEachPiece(std::size_t count, Work work) {
         worker.join();
 }
 
-}  // namespace orv::cli
+}  // namespace orv
