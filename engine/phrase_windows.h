@@ -4,7 +4,6 @@
 // starts on a character and has no lead byte right before or after it).
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,17 +28,21 @@ class PhraseWindows {
     bool hasPair(unsigned a, unsigned b) const { return pairs_.contains(a << 16 | b); }
 
     // Whether the character's two bytes occur anywhere in the records (at any
-    // byte offset) with `byte` right before them / right after them. Every
-    // window holds the character with the byte before it or the byte after
-    // it, so these rule out most windows whatever they hold.
-    bool bytePrecedes(char byte) const { return before_[static_cast<unsigned char>(byte)]; }
-    bool byteFollows(char byte) const { return after_[static_cast<unsigned char>(byte)]; }
+    // byte offset) with the bytes `a` `b` right before them / right after
+    // them. Every window holds the character with the two bytes before it or
+    // the two after it, so these rule out most windows whatever they hold.
+    bool bytesPrecede(char a, char b) const { return before_.contains(bytePair(a, b)); }
+    bool bytesFollow(char a, char b) const { return after_.contains(bytePair(a, b)); }
 
   private:
     FlatIntMap<std::uint64_t, std::uint32_t> first_;
     FlatIntMap<std::uint32_t, bool> pairs_;
-    std::bitset<256> before_;
-    std::bitset<256> after_;
+    static std::uint32_t bytePair(char a, char b) {
+        return 0x10000u | static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
+    }
+
+    FlatIntMap<std::uint32_t, bool> before_;
+    FlatIntMap<std::uint32_t, bool> after_;
 };
 
 // Per-character lookups, each built the first time its character is resolved.

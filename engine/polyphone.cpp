@@ -136,8 +136,10 @@ WindowMatch matchWindows(std::string_view records, std::string_view text, std::s
     std::optional<Neighbourhood> around;
     bool beforeMayMatch = true, afterMayMatch = true;
     if (index) {
-        beforeMayMatch = pos >= 1 && index->bytePrecedes(text[pos - 1]);
-        afterMayMatch = pos + 2 < text.size() && index->byteFollows(text[pos + 2]);
+        // Every window reaching back holds the two bytes before the character,
+        // every other one the two after it.
+        beforeMayMatch = pos >= 2 && index->bytesPrecede(text[pos - 2], text[pos - 1]);
+        afterMayMatch = pos + 4 <= text.size() && index->bytesFollow(text[pos + 2], text[pos + 3]);
         if (!beforeMayMatch && !afterMayMatch) return {};
         around.emplace(text, pos, *index);
         if (around->nothingCanMatch(pos, text.size())) return {};
