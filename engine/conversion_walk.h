@@ -44,6 +44,10 @@ inline bool isSentencePunctuation(char c) {
     return c == ',' || c == '.' || c == '!' || c == '&';
 }
 
+// Layouts in which the layout writer does more than append the reading.
+inline constexpr std::uint32_t kPlacedLayouts =
+    flag::twoLineLayouts | flag::hanziLeft | flag::readingLeft | flag::segmentation;
+
 // The state of one walk over the text, shared by both converters.
 struct Walk {
     const ConversionContext& ctx;
@@ -88,7 +92,10 @@ struct Walk {
             if (twoLine()) layout.secondLine += ' ';
         }
         prevWasAscii = false;
-        layoutCharacter(layout, flags, ch, reading, out);
+        if (flags & kPlacedLayouts)
+            layoutCharacter(layout, flags, ch, reading, out);
+        else
+            out.append(reading);  // readings only: nothing else to place
         if ((flags & flag::spaces) && !(flags & flag::segmentation)) {
             out += ' ';
             if (twoLine()) layout.secondLine += ' ';
