@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,7 +48,7 @@ class ReadingCache {
         }
     };
 
-    std::vector<std::string> formatted_;
+    std::deque<std::string> formatted_;      // a deque: what byChar/byRaw returned stays put
     std::vector<std::uint32_t> slotByChar_;  // index + 1 into formatted_, 0: not yet
     std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> slotByRaw_;
 };
