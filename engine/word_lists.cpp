@@ -23,6 +23,15 @@ std::filesystem::path listPath(const std::filesystem::path& startFolder, std::si
     return startFolder / "dat" / name;
 }
 
+// A hash of a word under the list order's equality (ASCII letters folded);
+// never 0, the empty key of the map.
+std::uint64_t wordHash(std::string_view word) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (char c : word)
+        h = (h ^ foldAscii(static_cast<unsigned char>(c))) * 0x100000001B3ull;
+    return h == 0 ? 1 : h;
+}
+
 // The word of a record: its bytes up to the zero written in place.
 std::string_view recordWord(const char* record) {
     return {record, std::strlen(record)};
@@ -66,6 +75,11 @@ bool loadSegmentationLists(SegmentationLists& lists, const std::filesystem::path
         const std::size_t slot = chars - shortestListedWord;
         loaded.records[slot] = makeRecords(*bytes, chars);
         loaded.counts[slot] = loaded.records[slot].size() / recordSize(chars);
+        for (std::size_t i = 0; i < loaded.counts[slot]; ++i) {
+            const std::string_view word =
+                recordWord(loaded.records[slot].data() + i * recordSize(chars));
+            loaded.byHash[slot].insertFirst(wordHash(word), static_cast<std::uint32_t>(i));
+        }
     }
     loaded.loaded = true;
     lists = std::move(loaded);
@@ -79,6 +93,11 @@ bool isListedWord(const SegmentationLists& lists, std::string_view word) {
     const std::size_t slot = chars - shortestListedWord;
     const std::size_t size = recordSize(chars);
     const char* records = lists.records[slot].data();
+    // No word with this hash: not listed. A word with it is most likely the
+    // one; on a collision the sorted records still answer.
+    const std::uint32_t* hit = lists.byHash[slot].find(wordHash(word));
+    if (hit == nullptr) return false;
+    if (compareListWords(recordWord(records + *hit * size), word) == 0) return true;
     std::size_t low = 0, high = lists.counts[slot];
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <vector>
+
+#include "flat_int_map.h"
 
 namespace orv {
 
@@ -19,6 +22,9 @@ struct SegmentationLists {
     // 2·N + 2 bytes, each word zero-terminated in place and sorted.
     std::array<std::vector<char>, 4> records;
     std::array<std::size_t, 4> counts{};
+    // Per list: a hash of every word (letters folded as the order folds them)
+    // -> one record with that hash, so most lookups need no search at all.
+    std::array<FlatIntMap<std::uint64_t, std::uint32_t>, 4> byHash;
     bool loaded = false;
 };
 
