@@ -5,11 +5,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/char_dictionary.h"
 #include "engine/conversion_flags.h"
 #include "engine/converter.h"
 #include "engine/dictionary_loader.h"
+#include "engine/text_parts.h"
 
 namespace {
 
@@ -56,6 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         orv::convertAltNotation(ctx, text, flags, out);
     else
         orv::convertVavaza(ctx, text, flags, out);
+
+    // Cut at line ends, the parts convert to the same text as the whole.
+    if (!(flags & orv::flag::traditional)) {
+        const std::vector<std::size_t> cuts = orv::cutAtLineEnds(text, 3);
+        std::string joined, piece;
+        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+            const orv::ConversionContext partCtx{dict, switches, nullptr, nullptr, nullptr};
+            const orv::TextPart part{text, cuts[k], cuts[k + 1]};
+            if (switches.altNotation && switches.wubiVersion == 0)
+                orv::convertAltNotationPart(partCtx, part, flags, piece);
+            else
+                orv::convertVavazaPart(partCtx, part, flags, piece);
+            joined += piece;
+        }
+        if (joined != out) __builtin_trap();
+    }
 
     bool ascii = true;
     for (char c : text)
