@@ -50,6 +50,12 @@ class StandardConverter {
         const unsigned code = gbk::code(ch, 0);
         const int wubi = walk.ctx.switches.wubiVersion;
 
+        // Most characters read the same wherever they stand: no phrase list,
+        // no sandhi rule. Their formatted reading is taken straight from the cache.
+        if (wubi == 0 && isContextFree(walk, code)) {
+            walk.emitReading(ch, ownReading(walk, ch, code));
+            return 2;
+        }
         if (wubi != 0) {
             walk.emitReading(ch, cache_.byChar(code, [&] {
                 return formatPlain(walk, wubiCode(dict, ch, wubi));
@@ -92,6 +98,19 @@ class StandardConverter {
     }
 
   private:
+    // Whether the character's reading depends on nothing around it: it has no
+    // phrase records, is none of 一七八不 and third-tone sandhi is off.
+    bool isContextFree(const Walk& walk, unsigned code) {
+        if (contextFree_.empty()) contextFree_.assign(0x10000, unknown);
+        std::uint8_t& known = contextFree_[code];
+        if (known == unknown)
+            known = !walk.ctx.switches.thirdToneSandhi && !isYiQiBaBu(code) &&
+                            lookups_.phraseRecords(code).empty()
+                        ? yes
+                        : no;
+        return known == yes;
+    }
+
     // The character's own line of the table; without a line end after it the
     // character stands for itself.
     std::string_view ownReading(const Walk& walk, std::string_view ch, unsigned code) {
@@ -114,8 +133,10 @@ class StandardConverter {
         return cache_.byRaw(r, [&] { return formatTableReading(walk, r); });
     }
 
+    enum : std::uint8_t { unknown, yes, no };
     ReadingCache cache_;
     ConversionLookups lookups_;
+    std::vector<std::uint8_t> contextFree_;  // by character code
 };
 
 }  // namespace
