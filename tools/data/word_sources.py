@@ -13,29 +13,9 @@ never writes a changed tone into the tables.
 import bz2
 import json
 import os
-import unicodedata
 
+from gbk_hanzi import gbk_hanzi  # noqa: F401 (callers take it from here too)
 from reading_syllables import from_marked
-
-
-def gbk_hanzi():
-    """Every hanzi GBK encodes (CJK unified and compatibility ideographs, and
-    the ideographic zero), in GBK code order."""
-    chars = []
-    for lead in range(0x81, 0xFF):
-        for trail in range(0x40, 0xFF):
-            if trail == 0x7F:
-                continue
-            try:
-                ch = bytes([lead, trail]).decode("gbk")
-            except UnicodeDecodeError:
-                continue
-            name = unicodedata.name(ch, "") if len(ch) == 1 else ""
-            if name.startswith("CJK UNIFIED") or name.startswith("CJK COMPATIBILITY IDEO"):
-                chars.append(ch)
-            elif ch == "\u3007":
-                chars.append(ch)
-    return chars
 
 
 def gb2312_hanzi():
