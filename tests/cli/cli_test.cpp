@@ -15,48 +15,13 @@
 
 #include "engine/file_bytes.h"
 #include "engine/scrambled_file.h"
+#include "tests/gbk_chars.h"
 #include "tests/temp_dir.h"
 
 extern char** environ;
 
 namespace orv {
 namespace {
-
-// GBK characters of the hand-made tables.
-#define ZHONG "\xD6\xD0"  // 中
-#define GUO "\xB9\xFA"    // 国
-#define REN "\xC8\xCB"    // 人
-#define MIN "\xC3\xF1"    // 民
-#define WO "\xCE\xD2"     // 我
-#define SHI "\xCA\xC7"    // 是
-#define HAO "\xBA\xC3"    // 好
-#define YI "\xD2\xBB"     // 一
-#define QI "\xC6\xDF"     // 七
-#define BA "\xB0\xCB"     // 八
-#define BU "\xB2\xBB"     // 不
-#define GE "\xB8\xF6"     // 个
-#define TIAN "\xCC\xEC"   // 天
-#define KAN "\xBF\xB4"    // 看
-#define DUI "\xB6\xD4"    // 对
-#define MEI "\xC3\xC0"    // 美
-#define LV "\xC2\xCC"     // 绿
-#define JIU "\xBE\xC6"    // 酒
-#define NI "\xC4\xE3"     // 你
-#define MEN "\xC3\xC7"    // 们
-#define SHI4 "\xCA\xC0"   // 世
-#define JIE "\xBD\xE7"    // 界
-#define JIA "\xBC\xD2"    // 家
-#define AI "\xB0\xAE"     // 爱
-#define DE "\xB5\xC4"     // 的
-
-// 注音符号 letters
-#define BPMF_ZH "\xA8\xD3"   // ㄓ
-#define BPMF_U "\xA8\xE8"    // ㄨ
-#define BPMF_ENG "\xA8\xE5"  // ㄥ
-#define BPMF_H "\xA8\xCF"    // ㄏ
-#define BPMF_AO "\xA8\xE0"   // ㄠ
-#define BPMF_M "\xA8\xC7"    // ㄇ
-#define BPMF_EN "\xA8\xE3"   // ㄣ
 
 const char* const kCli = ORVALIS_CLI_PATH;
 

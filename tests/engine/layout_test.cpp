@@ -11,31 +11,10 @@
 #include "engine/converter.h"
 #include "engine/gbk.h"
 #include "engine/syllable.h"
+#include "tests/gbk_chars.h"
 
 namespace orv {
 namespace {
-
-#define ZHONG "\xD6\xD0"     // 中
-#define GUO "\xB9\xFA"       // 国
-#define WEN "\xCE\xC4"       // 文
-#define LV "\xC2\xCC"        // 绿
-#define AI "\xB0\xAE"        // 爱
-#define HAO "\xBA\xC3"       // 好
-#define MEN "\xC3\xC7"       // 们
-#define WO "\xCE\xD2"        // 我
-#define NI "\xC4\xE3"        // 你
-#define JIA "\xBC\xD2"       // 家
-#define MEI "\xC3\xC0"       // 美
-#define JIU "\xBE\xC6"       // 酒
-#define COMMA "\xA3\xAC"     // ，
-#define A_3 "\xA8\xA3"       // ǎ
-#define A_4 "\xA8\xA4"       // à
-#define ALPHA "\xA8\xBB"     // ɑ
-#define BPMF_ZH "\xA8\xD3"   // ㄓ
-#define BPMF_U "\xA8\xE8"    // ㄨ
-#define BPMF_ENG "\xA8\xE5"  // ㄥ
-#define LENTIC_L "\xA1\xBE"  // 【
-#define LENTIC_R "\xA1\xBF"  // 】
 
 // --- one character or one word at a time ------------------------------------
 

@@ -12,28 +12,11 @@
 #include "engine/file_bytes.h"
 #include "engine/reporter.h"
 #include "engine/scrambled_file.h"
+#include "tests/gbk_chars.h"
 #include "tests/temp_dir.h"
 
 namespace orv {
 namespace {
-
-#define YI "\xD2\xBB"     // 一
-#define QI "\xC6\xDF"     // 七
-#define BA "\xB0\xCB"     // 八
-#define BU "\xB2\xBB"     // 不
-#define GE "\xB8\xF6"     // 个
-#define TIAN "\xCC\xEC"   // 天
-#define KAN "\xBF\xB4"    // 看
-#define DUI "\xB6\xD4"    // 对
-#define HAO "\xBA\xC3"    // 好
-#define MEI "\xC3\xC0"    // 美
-#define JIU "\xBE\xC6"    // 酒
-#define DE "\xB5\xC4"     // 的
-#define NI "\xC4\xE3"     // 你
-#define COMMA "\xA3\xAC"  // ，
-#define E_2 "\xA8\xA6"    // é
-#define I_2 "\xA8\xAA"    // í
-#define A_3 "\xA8\xA3"    // ǎ
 
 const std::string kReadings = YI "yi1\r\n" QI "qi1\r\n" BA "ba1\r\n" BU "bu4\r\n" GE "ge4\r\n" TIAN
                                  "tian1\r\n" KAN "kan4\r\n" DUI "dui4\r\n" HAO "hao3\r\n" MEI

@@ -8,35 +8,11 @@
 
 #include "engine/file_bytes.h"
 #include "engine/word_lists.h"
+#include "tests/gbk_chars.h"
 #include "tests/temp_dir.h"
 
 namespace orv {
 namespace {
-
-// GBK characters used below.
-#define ZHONG "\xD6\xD0"    // 中
-#define GUO "\xB9\xFA"      // 国
-#define REN "\xC8\xCB"      // 人
-#define MIN "\xC3\xF1"      // 民
-#define WO "\xCE\xD2"       // 我
-#define SHI "\xCA\xC7"      // 是
-#define MEN "\xC3\xC7"      // 们
-#define NI "\xC4\xE3"       // 你
-#define DA "\xB4\xF3"       // 大
-#define XUE "\xD1\xA7"      // 学
-#define SHENG "\xC9\xFA"    // 生
-#define BEI "\xB1\xB1"      // 北
-#define JING "\xBE\xA9"     // 京
-#define TIAN "\xCC\xEC"     // 天
-#define AN "\xB0\xB2"       // 安
-#define COMMA "\xA3\xAC"    // ，
-#define IDSPACE "\xA1\xA1"  // 　 (ideographic space)
-#define SHUO "\xD5\x66"     // 說
-#define XUE_T "\x8C\x57"    // 學
-#define ZHE "\xDF\x40"      // 這
-#define SHI_T "\x95\x72"    // 時
-#define MEN_T "\xE9\x54"    // 門
-#define LEAD "\xD6"         // a lead byte, alone or with the byte after it
 
 std::filesystem::path listFile(const std::filesystem::path& folder, int chars) {
     return folder / "dat" / (u8"分词" + std::u8string(1, char8_t(u8'0' + chars)) + u8".txt");
