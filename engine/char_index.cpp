@@ -5,16 +5,16 @@
 namespace orv {
 
 void CharIndex::build(std::string_view text) {
-    firstPos_.assign(0x10000, none);
-    repeated_.assign(0x10000, false);
+    firstPos_.assign(gbk::twoByteCodes, none);
+    repeated_.assign(gbk::twoByteCodes, false);
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
         if (gbk::isLeadByte(text[i]) && i + 1 < n) {
-            std::uint32_t& slot = firstPos_[gbk::code(text, i)];
+            std::uint32_t& slot = firstPos_[gbk::codeSlot(gbk::code(text, i))];
             if (slot == none)
                 slot = static_cast<std::uint32_t>(i);
             else
-                repeated_[gbk::code(text, i)] = true;
+                repeated_[gbk::codeSlot(gbk::code(text, i))] = true;
             i += 2;
         } else {
             ++i;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gbk.h"
+
 namespace orv {
 
 class CharIndex {
@@ -20,7 +22,7 @@ class CharIndex {
     // Byte position of the first occurrence of the two-byte character with
     // `code` (lead byte high), or `none`.
     std::uint32_t first(unsigned code) const {
-        return firstPos_.empty() ? none : firstPos_[code & 0xFFFF];
+        return firstPos_.empty() || code < 0x8000u ? none : firstPos_[gbk::codeSlot(code)];
     }
 
     // Whether the character occurs a second time further on.

@@ -6,11 +6,13 @@ namespace orv {
 
 std::string_view ConversionLookups::phraseRecords(unsigned code) {
     if (recordsByCode_.empty()) {
-        recordsByCode_.assign(0x10000, nullptr);
+        recordsByCode_.assign(gbk::twoByteCodes, nullptr);
         for (const auto& [key, records] : dict_.polyphonePhrases)
-            if (key.size() == 2) recordsByCode_[gbk::code(key, 0)] = &records;
+            if (key.size() == 2 && gbk::isLeadByte(key[0]))
+                recordsByCode_[gbk::codeSlot(gbk::code(key, 0))] = &records;
     }
-    const std::string* records = recordsByCode_[code & 0xFFFF];
+    if (code < 0x8000u) return {};
+    const std::string* records = recordsByCode_[gbk::codeSlot(code)];
     return records ? std::string_view(*records) : std::string_view();
 }
 

@@ -101,8 +101,8 @@ class StandardConverter {
     // Whether the character's reading depends on nothing around it: it has no
     // phrase records, is none of 一七八不 and third-tone sandhi is off.
     bool isContextFree(const Walk& walk, unsigned code) {
-        if (contextFree_.empty()) contextFree_.assign(0x10000, unknown);
-        std::uint8_t& known = contextFree_[code];
+        if (contextFree_.empty()) contextFree_.assign(gbk::twoByteCodes, unknown);
+        std::uint8_t& known = contextFree_[gbk::codeSlot(code)];
         if (known == unknown)
             known = !walk.ctx.switches.thirdToneSandhi && !isYiQiBaBu(code) &&
                             lookups_.phraseRecords(code).empty()

@@ -32,6 +32,13 @@ inline unsigned code(std::string_view text, std::size_t pos) {
     return (static_cast<unsigned char>(text[pos]) << 8) | static_cast<unsigned char>(text[pos + 1]);
 }
 
+// Two-byte characters have a lead byte of 0x80 or more: their codes fill the
+// upper half of 16 bits, and a table by character needs only that half.
+inline constexpr std::size_t twoByteCodes = 0x8000;
+constexpr std::size_t codeSlot(unsigned code) {
+    return (code - 0x8000u) & 0x7FFFu;
+}
+
 // Whether `pos` is a character boundary of `text`, walking from 0.
 bool isCharBoundary(std::string_view text, std::size_t pos);
 

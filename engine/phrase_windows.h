@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "flat_int_map.h"
+#include "gbk.h"
 
 namespace orv {
 
@@ -49,8 +50,8 @@ class PhraseWindows {
 class PhraseWindowCache {
   public:
     const PhraseWindows& get(unsigned code, std::string_view records) {
-        if (byCode_.empty()) byCode_.resize(0x10000);
-        std::unique_ptr<PhraseWindows>& slot = byCode_[code & 0xFFFF];
+        if (byCode_.empty()) byCode_.resize(gbk::twoByteCodes);
+        std::unique_ptr<PhraseWindows>& slot = byCode_[gbk::codeSlot(code)];
         if (!slot) slot = std::make_unique<PhraseWindows>(code, records);
         return *slot;
     }

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gbk.h"
+
 namespace orv {
 
 class ReadingCache {
@@ -19,8 +21,8 @@ class ReadingCache {
     // first time.
     template <typename Format>
     std::string_view byChar(unsigned code, Format format) {
-        if (slotByChar_.empty()) slotByChar_.assign(0x10000, 0);
-        std::uint32_t& slot = slotByChar_[code & 0xFFFF];
+        if (slotByChar_.empty()) slotByChar_.assign(gbk::twoByteCodes, 0);
+        std::uint32_t& slot = slotByChar_[gbk::codeSlot(code)];
         if (slot == 0) {
             formatted_.push_back(format());
             slot = static_cast<std::uint32_t>(formatted_.size());
