@@ -4,13 +4,6 @@
 
 namespace orv::gbk {
 
-bool isCharBoundary(std::string_view text, std::size_t pos) {
-    std::size_t i = 0;
-    while (i < pos)
-        i += charLength(text, i);
-    return i == pos;
-}
-
 std::size_t find(std::string_view text, std::string_view needle, std::size_t from) {
     if (needle.empty()) return from <= text.size() ? from : npos;
     const std::size_t n = needle.size();

@@ -39,9 +39,6 @@ constexpr std::size_t codeSlot(unsigned code) {
     return (code - 0x8000u) & 0x7FFFu;
 }
 
-// Whether `pos` is a character boundary of `text`, walking from 0.
-bool isCharBoundary(std::string_view text, std::size_t pos);
-
 // First occurrence of `needle` at or after `from` (a character boundary) that
 // begins on a character boundary; npos when there is none.
 std::size_t find(std::string_view text, std::string_view needle, std::size_t from = 0);

@@ -287,12 +287,8 @@ bool isAscii8(const char* bytes) {
 // Length of the run of ASCII bytes starting at `i`, checked eight at a time.
 std::size_t asciiRun(std::string_view s, std::size_t i) {
     const std::size_t start = i;
-    while (i + 8 <= s.size()) {
-        std::uint64_t word;
-        std::memcpy(&word, s.data() + i, 8);
-        if (word & 0x8080808080808080ull) break;
+    while (i + 8 <= s.size() && isAscii8(s.data() + i))
         i += 8;
-    }
     while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
         ++i;
     return i - start;
