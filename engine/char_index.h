@@ -26,7 +26,9 @@ class CharIndex {
     }
 
     // Whether the character occurs a second time further on.
-    bool repeated(unsigned code) const { return !repeated_.empty() && repeated_[code & 0xFFFF]; }
+    bool repeated(unsigned code) const {
+        return !repeated_.empty() && code >= 0x8000u && repeated_[gbk::codeSlot(code)];
+    }
 
   private:
     std::vector<std::uint32_t> firstPos_;
