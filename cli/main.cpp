@@ -121,14 +121,11 @@ int main(int argc, char** argv) {
     orv::DriverOptions driver;
     driver.simplifier = simplifier.get();
     driver.threads = threads;
-    std::vector<std::string> pieces =
-        orv::runConversionPieces(dict, switches, session, startFolder, input.bytes, flags, driver);
-    input.bytes = std::string();
-
-    orv::cli::encodeOutputPieces(pieces, input.placeholders, options.crlf, options.gbkOutput,
-                                 threads);
-    for (const std::string& piece : pieces)
-        if (!writeOutput(piece))
-            return fail(std::string("cannot write: ") + std::strerror(errno), 1);
+    // The result is written piece by piece while the rest still converts.
+    orv::cli::OutputWriter writer(stdout, input.placeholders, options.crlf, options.gbkOutput);
+    if (!orv::runConversionStream(dict, switches, session, startFolder, input.bytes, flags, driver,
+                                  writer) ||
+        std::fflush(stdout) != 0)
+        return fail(std::string("cannot write: ") + std::strerror(errno), 1);
     return 0;
 }

@@ -25,60 +25,54 @@ std::vector<std::size_t> cutAfterLineFeeds(std::string_view bytes, std::size_t c
 }  // namespace
 
 GbkText decodeInputText(std::string_view bytes, InputEncoding encoding, unsigned threads) {
+    if (encoding == InputEncoding::gbk) return GbkText{toCrLf(bytes), {}};
     const std::vector<std::size_t> cuts =
         cutAfterLineFeeds(bytes, bytes.size() < kPieceMinimum ? 1 : threads);
     const std::size_t count = cuts.size() - 1;
     auto piece = [&](std::size_t k) { return bytes.substr(cuts[k], cuts[k + 1] - cuts[k]); };
 
-    // Valid UTF-8 (or UTF-8 by order) converts; anything else is GBK already.
+    // The first piece is decoded straight into the text, with room for the
+    // rest (a stray byte and a line feed take two bytes at most), so only the
+    // later pieces are copied.
     std::vector<GbkText> parts(count);
-    if (encoding != InputEncoding::gbk)
-        forEachPiece(count, [&](std::size_t k) {
-            parts[k] = utf8ToGbk(piece(k), PlaceholderShare{k, count});
-        });
-    bool utf8 = encoding != InputEncoding::gbk;
-    for (const GbkText& part : parts)
-        utf8 = utf8 && (part.validUtf8 || encoding == InputEncoding::utf8);
+    parts[0].bytes.reserve(2 * bytes.size());
     forEachPiece(count, [&](std::size_t k) {
-        if (!utf8) parts[k] = GbkText{std::string(piece(k)), {}};
-        parts[k].bytes = toCrLf(parts[k].bytes);
+        appendUtf8AsGbk(piece(k), parts[k], PlaceholderShare{k, count}, true);
     });
-
-    GbkText text;
-    bool complete = true;
-    for (const GbkText& part : parts)
+    bool utf8 = true, complete = true;
+    for (const GbkText& part : parts) {
+        utf8 = utf8 && (part.validUtf8 || encoding == InputEncoding::utf8);
         complete = complete && part.complete;
-    if (utf8 && !complete && count > 1) {
+    }
+    // Valid UTF-8 (or UTF-8 by order) converts; anything else is GBK already.
+    if (!utf8) return GbkText{toCrLf(bytes), {}};
+    if (!complete && count > 1) {
         // Too many distinct characters outside GBK for a share of the
         // placeholders: the whole text in one piece has them all.
-        text = utf8ToGbk(bytes);
-        text.bytes = toCrLf(text.bytes);
+        GbkText text;
+        appendUtf8AsGbk(bytes, text, {}, true);
         return text;
     }
-    std::size_t size = 0;
-    for (const GbkText& part : parts)
-        size += part.bytes.size();
-    text.bytes.reserve(size);
-    for (GbkText& part : parts) {
-        text.bytes += part.bytes;
-        part.bytes = std::string();
-        text.placeholders.merge(part.placeholders);
+    GbkText text = std::move(parts[0]);
+    for (std::size_t k = 1; k < count; ++k) {
+        text.bytes += parts[k].bytes;
+        parts[k].bytes = std::string();
+        text.placeholders.merge(parts[k].placeholders);
     }
     return text;
 }
 
-void encodeOutputPieces(std::vector<std::string>& pieces, const Placeholders& placeholders,
-                        bool crlf, bool gbk, unsigned threads) {
-    auto encode = [&](std::size_t k) {
-        if (!crlf) pieces[k] = toLf(pieces[k]);
-        if (!gbk) pieces[k] = gbkToUtf8(pieces[k], placeholders);
-    };
-    if (threads <= 1) {
-        for (std::size_t k = 0; k < pieces.size(); ++k)
-            encode(k);
-    } else {
-        forEachPiece(pieces.size(), encode);
-    }
+void OutputWriter::finish(std::string& converted, std::string& out) {
+    if (gbk_ && crlf_)
+        out.swap(converted);
+    else if (gbk_)
+        appendWithLf(converted, out);
+    else
+        appendGbkAsUtf8(converted, placeholders_, !crlf_, out);
+}
+
+bool OutputWriter::deliver(std::string& piece) {
+    return std::fwrite(piece.data(), 1, piece.size(), stream_) == piece.size();
 }
 
 }  // namespace orv::cli

@@ -1,12 +1,13 @@
-// The command line's crossing of the text boundary for long texts: input
-// decoded and output encoded in pieces, one per thread, with the same result
-// as in one piece.
+// The command line's crossing of the text boundary: a long input decoded in
+// pieces at the same time, the result encoded and written piece by piece as
+// the engine hands it on. Either way the bytes are those of one piece.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "engine/conversion_driver.h"
 #include "platform/text_codec.h"
 
 namespace orv::cli {
@@ -14,9 +15,21 @@ namespace orv::cli {
 // The input bytes as the engine's text: GBK, line ends CR LF.
 GbkText decodeInputText(std::string_view bytes, InputEncoding encoding, unsigned threads);
 
-// Each converted piece as output bytes: line ends LF unless `crlf`, UTF-8
-// unless `gbk` (placeholders restored). The pieces are replaced in place.
-void encodeOutputPieces(std::vector<std::string>& pieces, const Placeholders& placeholders,
-                        bool crlf, bool gbk, unsigned threads);
+// Encodes each converted piece (line ends LF unless `crlf`, UTF-8 unless
+// `gbk`, placeholders restored) and writes it to `stream`.
+class OutputWriter final : public PieceSink {
+  public:
+    OutputWriter(std::FILE* stream, const Placeholders& placeholders, bool crlf, bool gbk)
+        : stream_(stream), placeholders_(placeholders), crlf_(crlf), gbk_(gbk) {}
+
+    void finish(std::string& converted, std::string& out) override;
+    bool deliver(std::string& piece) override;
+
+  private:
+    std::FILE* stream_;
+    const Placeholders& placeholders_;
+    bool crlf_;
+    bool gbk_;
+};
 
 }  // namespace orv::cli

@@ -1,54 +1,80 @@
 #include "conversion_driver.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "conversion_flags.h"
+#include "conversion_walk.h"
 #include "line_wrap.h"
-#include "parallel.h"
+#include "ordered_pieces.h"
 #include "text_parts.h"
 
 namespace orv {
 
 namespace {
 
-// Below this size a text converts in one piece: starting threads would cost
-// more than it saves.
+// Below this size a text converts in one piece: cutting it would cost more
+// than it saves.
 constexpr std::size_t kPartedMinimum = 1 << 18;
 
-void convertPart(const ConversionContext& ctx, const TextPart& part, std::uint32_t flags,
-                 std::string& output) {
-    if (ctx.switches.altNotation && ctx.switches.wubiVersion == 0)
-        convertAltNotationPart(ctx, part, flags, output);
-    else
-        convertVavazaPart(ctx, part, flags, output);
-}
+// Input bytes per piece of a long text: small enough that a piece and its
+// result stay in the processor's caches and threads share the work evenly,
+// large enough that handing pieces on costs nothing.
+constexpr std::size_t kPieceSize = 1 << 17;
 
-std::vector<std::string> convertInParts(const CharDictionary& dict, const EngineSwitches& switches,
-                                        std::string_view text, std::uint32_t flags,
-                                        const DriverOptions& options, std::string& polyphones) {
-    const std::vector<std::size_t> cuts =
-        cutAtLineEnds(text, text.size() < kPartedMinimum ? 1 : options.threads);
+bool convertInParts(const CharDictionary& dict, const EngineSwitches& switches,
+                    std::string_view text, std::uint32_t flags, const DriverOptions& options,
+                    std::string& polyphones, PieceSink& sink) {
+    const std::size_t wanted = text.size() < kPartedMinimum ? 1 : text.size() / kPieceSize + 1;
+    const std::vector<std::size_t> cuts = cutAtLineEnds(text, wanted);
     const std::size_t count = cuts.size() - 1;
-    std::vector<std::string> pieces(count), partPolyphones(count);
-    auto run = [&](std::size_t k) {
+    const unsigned threads = std::max(1u, options.threads);
+
+    std::vector<PartConverter> converters;
+    std::vector<std::string> scratch(std::min<std::size_t>(threads, count));
+    for (std::size_t w = 0; w < scratch.size(); ++w)
+        converters.emplace_back(dict, switches, flags);
+    std::vector<std::string> partPolyphones(count);
+
+    auto make = [&](unsigned worker, std::size_t k, std::string& out) {
         const ConversionContext ctx{dict, switches, nullptr,
                                     count == 1 ? options.progress : nullptr, &partPolyphones[k]};
-        convertPart(ctx, TextPart{text, cuts[k], cuts[k + 1]}, flags, pieces[k]);
+        converters[worker].convert(ctx, TextPart{text, cuts[k], cuts[k + 1]}, scratch[worker]);
+        sink.finish(scratch[worker], out);
     };
-    forEachPiece(count, run);
+    // Each piece shows its own progress when it is the only one; otherwise
+    // the pieces show how far they have been handed on.
+    std::optional<ProgressSteps> steps;
+    if (count > 1) steps.emplace(options.progress, text.size());
+    auto take = [&](std::size_t k, std::string& piece) {
+        if (steps) steps->at(cuts[k + 1]);
+        return sink.deliver(piece);
+    };
+    const bool whole = makeInOrder(count, threads, make, take);
+    steps.reset();
 
     polyphones.clear();
     for (const std::string& p : partPolyphones)
         polyphones += p;
-    return pieces;
+    return whole;
 }
+
+// Collects the pieces as they are.
+class PieceList final : public PieceSink {
+  public:
+    bool deliver(std::string& piece) override {
+        pieces.push_back(std::move(piece));
+        return true;
+    }
+    std::vector<std::string> pieces;
+};
 
 }  // namespace
 
-std::vector<std::string> runConversionPieces(const CharDictionary& dict,
-                                             const EngineSwitches& switches,
-                                             ConversionSession& session,
-                                             const std::filesystem::path& startFolder,
-                                             std::string& input, std::uint32_t flags,
-                                             const DriverOptions& options) {
+bool runConversionStream(const CharDictionary& dict, const EngineSwitches& switches,
+                         ConversionSession& session, const std::filesystem::path& startFolder,
+                         std::string& input, std::uint32_t flags, const DriverOptions& options,
+                         PieceSink& sink) {
     if (flags & flag::segmentation) {
         session.preSegmentationText = input;
         std::string segmented;
@@ -61,10 +87,21 @@ std::vector<std::string> runConversionPieces(const CharDictionary& dict,
     const ConversionContext ctx{dict, switches, options.simplifier, nullptr, nullptr};
     std::string simplified;
     const std::string_view text = simplifiedInput(ctx, source, flags, simplified);
-    std::vector<std::string> pieces =
-        convertInParts(dict, switches, text, flags, options, session.polyphoneCharsInResult);
+    const bool whole =
+        convertInParts(dict, switches, text, flags, options, session.polyphoneCharsInResult, sink);
     session.lastFlags = flags;
-    return pieces;
+    return whole;
+}
+
+std::vector<std::string> runConversionPieces(const CharDictionary& dict,
+                                             const EngineSwitches& switches,
+                                             ConversionSession& session,
+                                             const std::filesystem::path& startFolder,
+                                             std::string& input, std::uint32_t flags,
+                                             const DriverOptions& options) {
+    PieceList list;
+    runConversionStream(dict, switches, session, startFolder, input, flags, options, list);
+    return std::move(list.pieces);
 }
 
 std::string runConversion(const CharDictionary& dict, const EngineSwitches& switches,

@@ -22,11 +22,33 @@ struct ConversionSession {
 
 struct DriverOptions {
     const SimplifiedMapper* simplifier = nullptr;
-    Progress* progress = nullptr;  // shown only when the text converts in one piece
+    // With more than one thread a long text reports its progress from
+    // whichever thread hands a piece on.
+    Progress* progress = nullptr;
     // A long text may be cut at line ends into this many parts converted at
     // the same time; the result is the same as in one piece.
     unsigned threads = 1;
 };
+
+// Receives a converted text piece by piece.
+class PieceSink {
+  public:
+    virtual ~PieceSink() = default;
+    // Turns a converted piece (GBK) into what `deliver` gets, in `out` (empty,
+    // its capacity reused); `converted` may be taken. Runs on the thread that
+    // converted the piece, on several threads at once.
+    virtual void finish(std::string& converted, std::string& out) { out.swap(converted); }
+    // Gets the finished pieces in order, one at a time; false stops the
+    // conversion.
+    virtual bool deliver(std::string& piece) = 0;
+};
+
+// Converts `input` (GBK) with `flags` like runConversionPieces, handing the
+// result on to `sink` as it is made. Returns false when the sink stopped it.
+bool runConversionStream(const CharDictionary& dict, const EngineSwitches& switches,
+                         ConversionSession& session, const std::filesystem::path& startFolder,
+                         std::string& input, std::uint32_t flags, const DriverOptions& options,
+                         PieceSink& sink);
 
 // Converts `input` (GBK) with `flags`. With the segmentation flag the text is
 // first saved in the session and replaced by its segmented form (when the

@@ -1,5 +1,7 @@
 #include "converter.h"
 
+#include <functional>
+
 #include "conversion_flags.h"
 #include "conversion_lookups.h"
 #include "conversion_walk.h"
@@ -37,6 +39,8 @@ std::string formatPlain(const Walk& walk, std::string_view text) {
     finishReading(walk, r);
     return r;
 }
+
+}  // namespace
 
 class StandardConverter {
   public:
@@ -139,8 +143,6 @@ class StandardConverter {
     std::vector<std::uint8_t> contextFree_;  // by character code
 };
 
-}  // namespace
-
 std::string_view simplifiedInput(const ConversionContext& ctx, std::string_view input,
                                  std::uint32_t flags, std::string& storage) {
     if (!(flags & flag::traditional) || !ctx.simplifier) return input;
@@ -148,9 +150,29 @@ std::string_view simplifiedInput(const ConversionContext& ctx, std::string_view 
     return storage;
 }
 
+PartConverter::PartConverter(const CharDictionary& dict, const EngineSwitches& switches,
+                             std::uint32_t flags)
+    : flags_(flags) {
+    // Wubi codes win over the alternative notation.
+    if (!switches.altNotation || switches.wubiVersion != 0)
+        standard_ = std::make_unique<StandardConverter>(dict);
+}
+
+PartConverter::~PartConverter() = default;
+PartConverter::PartConverter(PartConverter&&) noexcept = default;
+
+void PartConverter::convert(const ConversionContext& ctx, const TextPart& part,
+                            std::string& output) {
+    if (standard_)
+        walkText(ctx, part, flags_, output, ctx.progress, std::ref(*standard_), nullptr);
+    else
+        convertAltNotationPart(ctx, part, flags_, output);
+}
+
 void convertVavazaPart(const ConversionContext& ctx, const TextPart& part, std::uint32_t flags,
                        std::string& output) {
-    walkText(ctx, part, flags, output, ctx.progress, StandardConverter(ctx.dict), nullptr);
+    StandardConverter converter(ctx.dict);
+    walkText(ctx, part, flags, output, ctx.progress, std::ref(converter), nullptr);
 }
 
 bool convertVavaza(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,

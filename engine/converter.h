@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,29 @@ void convertVavazaPart(const ConversionContext& ctx, const TextPart& part, std::
                        std::string& output);
 void convertAltNotationPart(const ConversionContext& ctx, const TextPart& part, std::uint32_t flags,
                             std::string& output);
+
+class StandardConverter;
+
+// Converts the parts of one text one after another with one option word and
+// one set of switches, keeping what it has learnt of the tables (formatted
+// readings, phrase lookups) from part to part. The tables must not change
+// while it lives. One per thread.
+class PartConverter {
+  public:
+    PartConverter(const CharDictionary& dict, const EngineSwitches& switches, std::uint32_t flags);
+    ~PartConverter();
+    PartConverter(PartConverter&&) noexcept;
+    PartConverter& operator=(PartConverter&&) = delete;
+
+    // Converts `part` (already mapped to simplified characters where asked)
+    // into `output`, which is emptied first; `ctx` must hold the same tables
+    // and switches.
+    void convert(const ConversionContext& ctx, const TextPart& part, std::string& output);
+
+  private:
+    std::uint32_t flags_;
+    std::unique_ptr<StandardConverter> standard_;  // none for the 澜星注式 notation
+};
 
 // The input as the converters read it: mapped to simplified characters when
 // the option word asks for it and a mapper is given.

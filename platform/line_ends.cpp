@@ -19,7 +19,12 @@ std::string toCrLf(std::string_view text) {
 
 std::string toLf(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
+    appendWithLf(text, out);
+    return out;
+}
+
+void appendWithLf(std::string_view text, std::string& out) {
+    out.reserve(out.size() + text.size());
     std::size_t copied = 0;
     for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
          lf = text.find('\n', lf + 1)) {
@@ -29,7 +34,6 @@ std::string toLf(std::string_view text) {
         copied = lf + 1;
     }
     out.append(text, copied);
-    return out;
 }
 
 }  // namespace orv

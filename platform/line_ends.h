@@ -13,4 +13,7 @@ std::string toCrLf(std::string_view text);
 // Every CR LF becomes LF; a CR on its own stays.
 std::string toLf(std::string_view text);
 
+// toLf(text) appended to `out`.
+void appendWithLf(std::string_view text, std::string& out);
+
 }  // namespace orv

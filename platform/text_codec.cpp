@@ -284,6 +284,15 @@ bool isAscii8(const char* bytes) {
     return (word & 0x8080808080808080ull) == 0;
 }
 
+// Whether eight ASCII bytes hold `c`.
+bool hasByte8(const char* bytes, char c) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(c));
+    return ((x - ones) & ~x & (ones << 7)) != 0;
+}
+
 // Length of the run of ASCII bytes starting at `i`, checked eight at a time.
 std::size_t asciiRun(std::string_view s, std::size_t i) {
     const std::size_t start = i;
@@ -309,20 +318,29 @@ bool isValidUtf8(std::string_view text) {
 }
 
 GbkText utf8ToGbk(std::string_view utf8, PlaceholderShare share) {
-    const Tables& t = tables();
     GbkText result;
-    result.bytes.reserve(utf8.size());
+    appendUtf8AsGbk(utf8, result, share);
+    return result;
+}
+
+void appendUtf8AsGbk(std::string_view utf8, GbkText& result, PlaceholderShare share,
+                     bool crLfLineEnds) {
+    const Tables& t = tables();
+    result.bytes.reserve(result.bytes.size() + utf8.size());
     PlaceholderPool pool(result.placeholders, share);
     ChunkWriter out(result.bytes);
     const std::size_t n = utf8.size();
     for (std::size_t i = 0; i < n;) {
-        if (i + 8 <= n && isAscii8(utf8.data() + i)) {
+        if (i + 8 <= n && isAscii8(utf8.data() + i) &&
+            !(crLfLineEnds && hasByte8(utf8.data() + i, '\n'))) {
             out.put8(utf8.data() + i);
             i += 8;
             continue;
         }
         const auto b0 = static_cast<unsigned char>(utf8[i]);
         if (b0 < 0x80) {
+            // Only an ASCII CR gives a CR byte: the second byte of a GBK code is 0x40 or more.
+            if (b0 == '\n' && crLfLineEnds && (i == 0 || utf8[i - 1] != '\r')) out.put('\r');
             out.put(static_cast<char>(b0));
             ++i;
             continue;
@@ -345,33 +363,45 @@ GbkText utf8ToGbk(std::string_view utf8, PlaceholderShare share) {
         i += len;
     }
     out.flush();
-    return result;
 }
 
 std::string gbkToUtf8(std::string_view gbk, const Placeholders& placeholders) {
-    const Tables& t = tables();
     std::string result;
-    result.reserve(gbk.size() + gbk.size() / 2);
+    appendGbkAsUtf8(gbk, placeholders, false, result);
+    return result;
+}
+
+void appendGbkAsUtf8(std::string_view gbk, const Placeholders& placeholders, bool lfLineEnds,
+                     std::string& result) {
+    const Tables& t = tables();
+    result.reserve(result.size() + gbk.size() + gbk.size() / 2);
     ChunkWriter out(result);
     const std::size_t n = gbk.size();
+    // A CR that toLf would drop.
+    auto dropped = [&](std::size_t i) {
+        return lfLineEnds && gbk[i] == '\r' && i + 1 < n && gbk[i + 1] == '\n';
+    };
     for (std::size_t i = 0; i < n;) {
-        if (i + 8 <= n && isAscii8(gbk.data() + i)) {
+        if (i + 8 <= n && isAscii8(gbk.data() + i) &&
+            !(lfLineEnds && hasByte8(gbk.data() + i, '\r'))) {
             out.put8(gbk.data() + i);
             i += 8;
             continue;
         }
         const auto b0 = static_cast<unsigned char>(gbk[i]);
         if (b0 < 0x80) {
-            out.put(static_cast<char>(b0));
+            if (!dropped(i)) out.put(static_cast<char>(b0));
             ++i;
             continue;
         }
-        if (i + 1 >= n) {
+        // The second byte is the next one once dropped CRs are gone.
+        const std::size_t second = i + 1 < n && dropped(i + 1) ? i + 2 : i + 1;
+        if (second >= n) {
             out.put('\xEF', '\xBF', '\xBD');  // U+FFFD
             break;
         }
-        const unsigned code = (b0 << 8) | static_cast<unsigned char>(gbk[i + 1]);
-        i += 2;
+        const unsigned code = (b0 << 8) | static_cast<unsigned char>(gbk[second]);
+        i = second + 1;
         if (!placeholders.empty() && isPlaceholderCode(code)) {
             auto it = placeholders.find(code);
             if (it != placeholders.end()) {
@@ -390,7 +420,6 @@ std::string gbkToUtf8(std::string_view gbk, const Placeholders& placeholders) {
         }
     }
     out.flush();
-    return result;
 }
 
 GbkText decodeInput(std::string_view bytes, InputEncoding encoding) {

@@ -35,10 +35,21 @@ bool isValidUtf8(std::string_view text);
 // distinct ones in a text, fewer in a share).
 GbkText utf8ToGbk(std::string_view utf8, PlaceholderShare share = {});
 
+// The same, appended to `out`: its bytes, placeholders (sharing `share`),
+// flags. With `crLfLineEnds` every LF not preceded by CR gets one on the way,
+// as toCrLf would give.
+void appendUtf8AsGbk(std::string_view utf8, GbkText& out, PlaceholderShare share = {},
+                     bool crLfLineEnds = false);
+
 // GBK -> UTF-8, placeholders restored. A code of the user-defined areas that
 // is no placeholder becomes its private-use character (AAA1 -> U+E000); any
 // other byte that is no valid GBK becomes U+FFFD.
 std::string gbkToUtf8(std::string_view gbk, const Placeholders& placeholders = {});
+
+// The same appended to `out`; with `lfLineEnds` every CR LF of `gbk` counts
+// as an LF, as toLf would give before converting.
+void appendGbkAsUtf8(std::string_view gbk, const Placeholders& placeholders, bool lfLineEnds,
+                     std::string& out);
 
 enum class InputEncoding { detect, utf8, gbk };
 

@@ -70,12 +70,13 @@ struct CliRun {
 };
 
 // Runs orvalis-cli in `folder` with `input` on standard input; standard output
-// and standard error are collected separately.
+// and standard error are collected separately (standard output goes to
+// `outputTo` instead when given).
 CliRun runCli(const std::filesystem::path& folder, const std::string& input,
-              const std::vector<std::string>& args) {
+              const std::vector<std::string>& args, const char* outputTo = nullptr) {
     CliRun run;
-    const std::filesystem::path in = folder / "stdin", out = folder / "stdout",
-                                err = folder / "stderr";
+    const std::filesystem::path in = folder / "stdin", err = folder / "stderr";
+    const std::filesystem::path out = outputTo ? outputTo : folder / "stdout";
     if (!writeFileBytes(in, input)) return run;
 
     posix_spawn_file_actions_t actions;
@@ -98,7 +99,7 @@ CliRun runCli(const std::filesystem::path& folder, const std::string& input,
     int wstatus = 0;
     if (waitpid(pid, &wstatus, 0) != pid) return run;
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    run.out = readFileBytes(out).value_or("<no stdout>");
+    run.out = outputTo ? "" : readFileBytes(out).value_or("<no stdout>");
     run.err = readFileBytes(err).value_or("<no stderr>");
     return run;
 }
@@ -318,6 +319,19 @@ TEST_F(Cli, Errors) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_TRUE(!run.err.empty() && run.err.back() == '\n') << run.err;
         EXPECT_NE(run.err.find(c.culprit), std::string::npos) << run.err;
+    }
+}
+
+// Output that cannot be written is a failure, whether the text is short or
+// long enough to be written while it converts.
+TEST_F(Cli, AFullDiskIsAnError) {
+    std::string longText;
+    while (longText.size() < (1u << 20))
+        longText += ZHONG GUO " abc\n";
+    for (const std::string& input : {std::string(ZHONG), longText}) {
+        const CliRun run = runCli(folder->path(), input, {"--spaces"}, "/dev/full");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
     }
 }
 

@@ -89,6 +89,59 @@ TEST_F(Driver, PartsOnSeveralThreadsGiveTheWholeResult) {
     }
 }
 
+// A long text streams through a sink piece by piece: each piece finished on
+// the thread that made it, delivered in order, the progress bar moved as the
+// pieces leave; a sink that refuses a piece stops the conversion.
+class Collector final : public PieceSink {
+  public:
+    void finish(std::string& converted, std::string& out) override { out = "<" + converted + ">"; }
+    bool deliver(std::string& piece) override {
+        pieces.push_back(piece);
+        return pieces.size() < limit;
+    }
+    std::vector<std::string> pieces;
+    std::size_t limit = SIZE_MAX;
+};
+
+class Bar final : public Progress {
+  public:
+    void show(int maximum) override { steps += "show" + std::to_string(maximum) + " "; }
+    void setPosition(int position) override { steps += std::to_string(position) + " "; }
+    void hide() override { steps += "hide"; }
+    std::string steps;
+};
+
+TEST_F(Driver, StreamsLongTextsThroughASink) {
+    std::string text;
+    while (text.size() < (1u << 20))
+        text += hz::zhong + "abc " + hz::wen + "\r\n";
+    const std::string whole = run(text, flag::spaces);
+    Bar bar;
+    DriverOptions options;
+    options.threads = 2;
+    options.progress = &bar;
+
+    Collector all;
+    std::string input = text;
+    EXPECT_TRUE(runConversionStream(dict_, switches_, session_, start_.path(), input, flag::spaces,
+                                    options, all));
+    ASSERT_GT(all.pieces.size(), 2u);
+    std::string joined;
+    for (const std::string& piece : all.pieces) {
+        ASSERT_TRUE(piece.size() > 2 && piece.front() == '<' && piece.back() == '>');
+        joined += piece.substr(1, piece.size() - 2);
+    }
+    EXPECT_EQ(joined, whole);
+    EXPECT_EQ(bar.steps, "show10 2 3 4 5 6 7 8 9 10 hide");
+
+    Collector first;
+    first.limit = 1;
+    input = text;
+    EXPECT_FALSE(runConversionStream(dict_, switches_, session_, start_.path(), input, flag::spaces,
+                                     DriverOptions{}, first));
+    EXPECT_EQ(first.pieces.size(), 1u);
+}
+
 }  // namespace
 }  // namespace orv
 
@@ -103,6 +156,12 @@ TEST(CutAtLineEnds, OnlyAfterLineFeedsThatEndALine) {
     EXPECT_EQ(cutAtLineEnds(text, 8), (std::vector<std::size_t>{0, 7, 10, text.size()}));
     EXPECT_EQ(cutAtLineEnds("", 4), (std::vector<std::size_t>{0, 0}));
     EXPECT_EQ(cutAtLineEnds("no line end", 3), (std::vector<std::size_t>{0, 11}));
+    // Lead bytes pair up from the last byte below 0x80: after an even run the
+    // line feed stands alone, after an odd one it is a second byte.
+    const std::string even = "a\xD6\xD0\xCE\xC4\nbc";
+    EXPECT_EQ(cutAtLineEnds(even, 4), (std::vector<std::size_t>{0, 6, even.size()}));
+    const std::string odd = "\xD6\xD0\xCE\nb\nc";
+    EXPECT_EQ(cutAtLineEnds(odd, 2), (std::vector<std::size_t>{0, 6, odd.size()}));
 }
 
 }  // namespace

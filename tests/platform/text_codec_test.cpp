@@ -7,6 +7,7 @@
 
 #include "engine/char_dictionary.h"
 #include "engine/converter.h"
+#include "platform/line_ends.h"
 
 namespace orv {
 namespace {
@@ -133,6 +134,41 @@ TEST(TextCodec, UserDefinedGbkCharactersLeaveAsPrivateUse) {
         // ... and come back as placeholders that restore them.
         const GbkText again = utf8ToGbk(utf8);
         EXPECT_EQ(gbkToUtf8(again.bytes, again.placeholders), utf8);
+    }
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// The line-end changes made while converting give exactly what the separate
+// steps give, also where a CR or LF follows a lead byte or ends the text.
+TEST(TextCodec, LineEndsChangedOnTheWayMatchTheSeparateSteps) {
+    const std::string cases[] = {
+        "",
+        "a\nb\r\nc\r\r\n\n",
+        "\n\r\n",
+        "\xD6\xD0\r\n\xCE\xC4\n",
+        "\xD6\r\n",  // a lead byte before CR LF: the LF becomes its second byte
+        "\xD6\r",
+        "\xD6",
+        "0123456\r\n89abcdef\r",
+        "01234567\n" + kZhongWen + "\r\nabcdefgh\r\n",
+        kEmoji + "\n" + kMAcute + "\r\n\xFF\n",
+    };
+    for (const std::string& text : cases) {
+        GbkText fused;
+        appendUtf8AsGbk(text, fused, {}, true);
+        EXPECT_EQ(fused.bytes, toCrLf(utf8ToGbk(text).bytes)) << text;
+
+        std::string out = "kept";
+        appendGbkAsUtf8(text, {}, true, out);
+        EXPECT_EQ(out, "kept" + gbkToUtf8(toLf(text))) << text;
+        out.clear();
+        appendGbkAsUtf8(text, {}, false, out);
+        EXPECT_EQ(out, gbkToUtf8(text)) << text;
     }
 }
 
