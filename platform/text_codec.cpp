@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -40,9 +41,11 @@ bool isPlaceholderCode(unsigned code) {
 struct Tables {
     std::vector<std::uint16_t> unicodeToGbk;  // by BMP code point; 0 = not in GBK
     // By GBK code: the UTF-8 bytes (low byte first) and their count in the top
-    // byte; 0 = no character. Every GBK character is in the BMP: 2 or 3 bytes.
+    // byte (kPlaceholderCode added for codes that may be placeholders); 0 = no
+    // character. Every GBK character is in the BMP: 2 or 3 bytes.
     std::vector<std::uint32_t> gbkToUtf8;
 };
+constexpr std::uint32_t kPlaceholderCode = 1u << 30;
 
 void appendUtf8(std::string& out, std::uint32_t cp);
 
@@ -114,7 +117,7 @@ Tables buildTables() {
             const unsigned code = (lead << 8) | trail;
             if (trail == 0x7F) continue;
             if (isPlaceholderCode(code)) {
-                t.gbkToUtf8[code] = packUtf8(userDefinedCodePoint(code));
+                t.gbkToUtf8[code] = packUtf8(userDefinedCodePoint(code)) | kPlaceholderCode;
                 continue;
             }
             const std::uint32_t cp = row[trail];
@@ -213,11 +216,12 @@ class ChunkWriter {
         buf_[n_++] = b;
         buf_[n_++] = c;
     }
-    void put8(const char* bytes) {
-        room(8);
-        std::memcpy(buf_ + n_, bytes, 8);
-        n_ += 8;
+    // Where at least `k` more bytes can be written; advance() keeps them.
+    char* room(std::size_t k) {
+        if (n_ + k > sizeof buf_) flush();
+        return buf_ + n_;
     }
+    void advance(std::size_t k) { n_ += k; }
     void put(std::string_view text) {
         flush();
         out_.append(text);
@@ -228,10 +232,6 @@ class ChunkWriter {
     }
 
   private:
-    void room(std::size_t k) {
-        if (n_ + k > sizeof buf_) flush();
-    }
-
     std::string& out_;
     char buf_[4096];
     std::size_t n_ = 0;
@@ -284,13 +284,26 @@ bool isAscii8(const char* bytes) {
     return (word & 0x8080808080808080ull) == 0;
 }
 
-// Whether eight ASCII bytes hold `c`.
-bool hasByte8(const char* bytes, char c) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = kOnes << 7;
+
+// The high bit set in the lowest byte of `word` equal to `c` (higher bytes
+// may be marked wrongly: only the lowest mark counts).
+std::uint64_t markByte(std::uint64_t word, char c) {
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return (x - kOnes) & ~x & kHighs;
+}
+
+// Copies the ASCII bytes at `text` (eight are readable) up to the first that
+// is not ASCII or is `stop` (when `useStop`); returns how many were copied.
+std::size_t copyAscii8(const char* text, bool useStop, char stop, ChunkWriter& out) {
     std::uint64_t word;
-    std::memcpy(&word, bytes, 8);
-    const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(c));
-    return ((x - ones) & ~x & (ones << 7)) != 0;
+    std::memcpy(&word, text, 8);
+    std::uint64_t marks = word & kHighs;
+    if (useStop) marks |= markByte(word, stop);
+    std::memcpy(out.room(8), &word, 8);
+    const std::size_t k = marks ? static_cast<std::size_t>(std::countr_zero(marks)) / 8 : 8;
+    out.advance(k);
+    return k;
 }
 
 // Length of the run of ASCII bytes starting at `i`, checked eight at a time.
@@ -331,11 +344,10 @@ void appendUtf8AsGbk(std::string_view utf8, GbkText& result, PlaceholderShare sh
     ChunkWriter out(result.bytes);
     const std::size_t n = utf8.size();
     for (std::size_t i = 0; i < n;) {
-        if (i + 8 <= n && isAscii8(utf8.data() + i) &&
-            !(crLfLineEnds && hasByte8(utf8.data() + i, '\n'))) {
-            out.put8(utf8.data() + i);
-            i += 8;
-            continue;
+        if (i + 8 <= n) {
+            const std::size_t k = copyAscii8(utf8.data() + i, crLfLineEnds, '\n', out);
+            i += k;
+            if (k == 8) continue;
         }
         const auto b0 = static_cast<unsigned char>(utf8[i]);
         if (b0 < 0x80) {
@@ -382,11 +394,10 @@ void appendGbkAsUtf8(std::string_view gbk, const Placeholders& placeholders, boo
         return lfLineEnds && gbk[i] == '\r' && i + 1 < n && gbk[i + 1] == '\n';
     };
     for (std::size_t i = 0; i < n;) {
-        if (i + 8 <= n && isAscii8(gbk.data() + i) &&
-            !(lfLineEnds && hasByte8(gbk.data() + i, '\r'))) {
-            out.put8(gbk.data() + i);
-            i += 8;
-            continue;
+        if (i + 8 <= n) {
+            const std::size_t k = copyAscii8(gbk.data() + i, lfLineEnds, '\r', out);
+            i += k;
+            if (k == 8) continue;
         }
         const auto b0 = static_cast<unsigned char>(gbk[i]);
         if (b0 < 0x80) {
@@ -402,22 +413,24 @@ void appendGbkAsUtf8(std::string_view gbk, const Placeholders& placeholders, boo
         }
         const unsigned code = (b0 << 8) | static_cast<unsigned char>(gbk[second]);
         i = second + 1;
-        if (!placeholders.empty() && isPlaceholderCode(code)) {
+        const std::uint32_t packed = t.gbkToUtf8[code];
+        if ((packed & kPlaceholderCode) && !placeholders.empty()) {
             auto it = placeholders.find(code);
             if (it != placeholders.end()) {
                 out.put(it->second);
                 continue;
             }
         }
-        const std::uint32_t packed = t.gbkToUtf8[code];
-        if (packed >> 24 == 3) {
-            out.put(static_cast<char>(packed), static_cast<char>(packed >> 8),
-                    static_cast<char>(packed >> 16));
-        } else if (packed >> 24 == 2) {
-            out.put(static_cast<char>(packed), static_cast<char>(packed >> 8));
-        } else {
+        const std::size_t length = (packed >> 24) & 3;
+        if (length == 0) {
             out.put('\xEF', '\xBF', '\xBD');  // U+FFFD
+            continue;
         }
+        char* at = out.room(3);
+        at[0] = static_cast<char>(packed);
+        at[1] = static_cast<char>(packed >> 8);
+        at[2] = static_cast<char>(packed >> 16);
+        out.advance(length);
     }
     out.flush();
 }
