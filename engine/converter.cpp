@@ -66,17 +66,27 @@ class StandardConverter {
             }));
             return 2;
         }
-        if (findInTable(dict.charIndex, ch) == gbk::npos) {
+        const Polyphone& poly = polyphone(walk, ch, code);
+        if (!poly.inTable) {
             walk.emitReading(ch, cache_.byChar(code, [&] { return formatPlain(walk, ch); }));
+            return 2;
+        }
+        // Most places of a polyphonic character start no phrase of its list:
+        // neither the bytes before it nor those after it ever stand next to it
+        // there. Then only its own reading can come out.
+        if (poly.onlyPhrases && !(i >= 2 && poly.windows->mayPrecede(text[i - 2], text[i - 1])) &&
+            !(i + 4 <= text.size() && poly.windows->mayFollow(text[i + 2], text[i + 3]))) {
+            if (walk.ctx.polyphoneChars) walk.ctx.polyphoneChars->append(ch);
+            walk.emitReading(ch, ownReading(walk, ch, code));
             return 2;
         }
 
         const std::string_view next = nextChar(text, i + 2);
         const std::string_view window = next.empty() ? std::string_view() : text.substr(i, 4);
         std::optional<PolyphoneReading> phrase;
-        if (const std::string_view records = lookups_.phraseRecords(code); !records.empty())
-            phrase = resolveFromRecords(records, &lookups_.phraseWindows(code, records), ch, text,
-                                        i, walk.ctx.polyphoneChars);
+        if (!poly.records.empty())
+            phrase = resolveFromRecords(poly.records, poly.windows, ch, text, i,
+                                        walk.ctx.polyphoneChars);
         std::optional<std::string> raw;
         if (phrase) {
             raw = std::move(phrase->reading);
@@ -115,6 +125,30 @@ class StandardConverter {
         return known == yes;
     }
 
+    // What a character whose reading may depend on its neighbours brings along.
+    struct Polyphone {
+        bool inTable = false;      // the table of readings lists it
+        bool onlyPhrases = false;  // phrases are all that can change its reading
+        std::string_view records;  // its phrase records, "" when none
+        const PhraseWindows* windows = nullptr;
+    };
+
+    const Polyphone& polyphone(const Walk& walk, std::string_view ch, unsigned code) {
+        if (polyphoneIndex_.empty()) polyphoneIndex_.assign(gbk::twoByteCodes, 0);
+        std::uint32_t& index = polyphoneIndex_[gbk::codeSlot(code)];
+        if (index == 0) {
+            Polyphone p;
+            p.inTable = findInTable(walk.ctx.dict.charIndex, ch) != gbk::npos;
+            p.records = lookups_.phraseRecords(code);
+            if (!p.records.empty()) p.windows = &lookups_.phraseWindows(code, p.records);
+            p.onlyPhrases =
+                p.inTable && p.windows && !isYiQiBaBu(code) && !walk.ctx.switches.thirdToneSandhi;
+            polyphones_.push_back(p);
+            index = static_cast<std::uint32_t>(polyphones_.size());
+        }
+        return polyphones_[index - 1];
+    }
+
     // The character's own line of the table; without a line end after it the
     // character stands for itself.
     std::string_view ownReading(const Walk& walk, std::string_view ch, unsigned code) {
@@ -140,7 +174,9 @@ class StandardConverter {
     enum : std::uint8_t { unknown, yes, no };
     ReadingCache cache_;
     ConversionLookups lookups_;
-    std::vector<std::uint8_t> contextFree_;  // by character code
+    std::vector<std::uint8_t> contextFree_;      // by character code
+    std::vector<std::uint32_t> polyphoneIndex_;  // by character code: index + 1 into polyphones_
+    std::vector<Polyphone> polyphones_;
 };
 
 std::string_view simplifiedInput(const ConversionContext& ctx, std::string_view input,

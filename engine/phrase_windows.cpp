@@ -21,8 +21,14 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) {
     const char hi = static_cast<char>(code >> 8), lo = static_cast<char>(code & 0xFF);
     for (std::size_t k = 0; k + 1 < n; ++k) {
         if (records[k] != hi || records[k + 1] != lo) continue;
-        if (k >= 2) before_.insertFirst(bytePair(records[k - 2], records[k - 1]), true);
-        if (k + 4 <= n) after_.insertFirst(bytePair(records[k + 2], records[k + 3]), true);
+        if (k >= 2) {
+            before_.insertFirst(bytePair(records[k - 2], records[k - 1]), true);
+            setBit(beforeBits_, records[k - 2], records[k - 1]);
+        }
+        if (k + 4 <= n) {
+            after_.insertFirst(bytePair(records[k + 2], records[k + 3]), true);
+            setBit(afterBits_, records[k + 2], records[k + 3]);
+        }
     }
     for (std::size_t p = 0; p < n; p += gbk::charLength(records, p)) {
         if (gbk::charLength(records, p) == 2 && p + 3 < n && gbk::charLength(records, p + 2) == 2)

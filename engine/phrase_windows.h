@@ -32,8 +32,17 @@ class PhraseWindows {
     // byte offset) with the bytes `a` `b` right before them / right after
     // them. Every window holds the character with the two bytes before it or
     // the two after it, so these rule out most windows whatever they hold.
-    bool bytesPrecede(char a, char b) const { return before_.contains(bytePair(a, b)); }
-    bool bytesFollow(char a, char b) const { return after_.contains(bytePair(a, b)); }
+    bool bytesPrecede(char a, char b) const {
+        return mayPrecede(a, b) && before_.contains(bytePair(a, b));
+    }
+    bool bytesFollow(char a, char b) const {
+        return mayFollow(a, b) && after_.contains(bytePair(a, b));
+    }
+
+    // The same answers from a bit per hash of the two bytes, in one cache line
+    // each: false means surely not, true means perhaps.
+    bool mayPrecede(char a, char b) const { return testBit(beforeBits_, a, b); }
+    bool mayFollow(char a, char b) const { return testBit(afterBits_, a, b); }
 
   private:
     FlatIntMap<std::uint64_t, std::uint32_t> first_;
@@ -42,8 +51,21 @@ class PhraseWindows {
         return 0x10000u | static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
     }
 
+    using Bits = std::uint64_t[8];
+    static unsigned bitOf(char a, char b) { return (bytePair(a, b) * 0x9E3779B1u) >> 23; }
+    static bool testBit(const Bits& bits, char a, char b) {
+        const unsigned bit = bitOf(a, b);
+        return (bits[bit >> 6] >> (bit & 63)) & 1;
+    }
+    static void setBit(Bits& bits, char a, char b) {
+        const unsigned bit = bitOf(a, b);
+        bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
+
     FlatIntMap<std::uint32_t, bool> before_;
     FlatIntMap<std::uint32_t, bool> after_;
+    alignas(64) Bits beforeBits_ = {};
+    alignas(64) Bits afterBits_ = {};
 };
 
 // Per-character lookups, each built the first time its character is resolved.
