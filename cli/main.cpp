@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     orv::DriverOptions driver;
     driver.simplifier = simplifier.get();
     driver.threads = threads;
+    driver.keepPolyphoneChars = false;
     // The result is written piece by piece while the rest still converts.
     orv::cli::OutputWriter writer(stdout, input.placeholders, options.crlf, options.gbkOutput);
     if (!orv::runConversionStream(dict, switches, session, startFolder, input.bytes, flags, driver,

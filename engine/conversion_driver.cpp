@@ -38,7 +38,8 @@ bool convertInParts(const CharDictionary& dict, const EngineSwitches& switches,
 
     auto make = [&](unsigned worker, std::size_t k, std::string& out) {
         const ConversionContext ctx{dict, switches, nullptr,
-                                    count == 1 ? options.progress : nullptr, &partPolyphones[k]};
+                                    count == 1 ? options.progress : nullptr,
+                                    options.keepPolyphoneChars ? &partPolyphones[k] : nullptr};
         converters[worker].convert(ctx, TextPart{text, cuts[k], cuts[k + 1]}, scratch[worker]);
         sink.finish(scratch[worker], out);
     };

@@ -28,6 +28,9 @@ struct DriverOptions {
     // A long text may be cut at line ends into this many parts converted at
     // the same time; the result is the same as in one piece.
     unsigned threads = 1;
+    // Whether the session keeps the polyphonic characters met (for the
+    // dialog's corrections); a caller without corrections saves the work.
+    bool keepPolyphoneChars = true;
 };
 
 // Receives a converted text piece by piece.
