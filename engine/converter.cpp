@@ -54,33 +54,29 @@ class StandardConverter {
         const unsigned code = gbk::code(ch, 0);
         const int wubi = walk.ctx.switches.wubiVersion;
 
-        // Most characters read the same wherever they stand: no phrase list,
-        // no sandhi rule. Their formatted reading is taken straight from the cache.
-        if (wubi == 0 && isContextFree(walk, code)) {
-            walk.emitReading(ch, ownReading(walk, ch, code));
-            return 2;
-        }
         if (wubi != 0) {
             walk.emitReading(ch, cache_.byChar(code, [&] {
                 return formatPlain(walk, wubiCode(dict, ch, wubi));
             }));
             return 2;
         }
-        const Polyphone& poly = polyphone(walk, ch, code);
-        if (!poly.inTable) {
-            walk.emitReading(ch, cache_.byChar(code, [&] { return formatPlain(walk, ch); }));
-            return 2;
-        }
-        // Most places of a polyphonic character start no phrase of its list:
-        // neither the bytes before it nor those after it ever stand next to it
-        // there. Then only its own reading can come out.
-        if (poly.onlyPhrases && !(i >= 2 && poly.windows->mayPrecede(text[i - 2], text[i - 1])) &&
-            !(i + 4 <= text.size() && poly.windows->mayFollow(text[i + 2], text[i + 3]))) {
-            if (walk.ctx.polyphoneChars) walk.ctx.polyphoneChars->append(ch);
+
+        // Most characters read the same wherever they stand, and most places
+        // of a polyphonic character start no phrase of its list: neither the
+        // bytes before it nor those after it ever stand next to it there.
+        // Either way only its own reading can come out; one well-predicted
+        // branch covers both.
+        const std::uint16_t kind = quickKind(walk, ch, code);
+        const NeighbourBits& bits = neighbourBits_[kind];
+        const bool before = i >= 2 && bits.mayPrecede(text[i - 2], text[i - 1]);
+        const bool after = i + 4 <= text.size() && bits.mayFollow(text[i + 2], text[i + 3]);
+        if (!(before | after)) {
+            if (kind >= kPolyphones && walk.ctx.polyphoneChars) walk.ctx.polyphoneChars->append(ch);
             walk.emitReading(ch, ownReading(walk, ch, code));
             return 2;
         }
 
+        const Polyphone& poly = polyphone(walk, ch, code);
         const std::string_view next = nextChar(text, i + 2);
         const std::string_view window = next.empty() ? std::string_view() : text.substr(i, 4);
         std::optional<PolyphoneReading> phrase;
@@ -112,23 +108,38 @@ class StandardConverter {
     }
 
   private:
-    // Whether the character's reading depends on nothing around it: it has no
-    // phrase records, is none of 一七八不 and third-tone sandhi is off.
-    bool isContextFree(const Walk& walk, unsigned code) {
-        if (contextFree_.empty()) contextFree_.assign(gbk::twoByteCodes, unknown);
-        std::uint8_t& known = contextFree_[gbk::codeSlot(code)];
-        if (known == unknown)
-            known = !walk.ctx.switches.thirdToneSandhi && !isYiQiBaBu(code) &&
-                            lookups_.phraseRecords(code).empty()
-                        ? yes
-                        : no;
-        return known == yes;
+    // Indexes into neighbourBits_: a character whose neighbours never count,
+    // one whose neighbours always need a closer look, and from kPolyphones
+    // on the bits of each character that only its phrases can change.
+    enum : std::uint16_t { kUnknown, kNever, kAlways, kPolyphones };
+
+    std::uint16_t quickKind(const Walk& walk, std::string_view ch, unsigned code) {
+        if (quickKind_.empty()) {
+            quickKind_.assign(gbk::twoByteCodes, kUnknown);
+            neighbourBits_.resize(kPolyphones);
+            for (std::uint64_t& word : neighbourBits_[kAlways].before)
+                word = ~std::uint64_t{0};
+            for (std::uint64_t& word : neighbourBits_[kAlways].after)
+                word = ~std::uint64_t{0};
+        }
+        std::uint16_t& kind = quickKind_[gbk::codeSlot(code)];
+        if (kind == kUnknown) kind = findQuickKind(walk, ch, code);
+        return kind;
+    }
+
+    std::uint16_t findQuickKind(const Walk& walk, std::string_view ch, unsigned code) {
+        const Polyphone& poly = polyphone(walk, ch, code);
+        // Without a line in the table a character stands for itself.
+        if (!poly.inTable) return kNever;
+        if (walk.ctx.switches.thirdToneSandhi || isYiQiBaBu(code)) return kAlways;
+        if (!poly.windows) return kNever;
+        neighbourBits_.push_back(poly.windows->neighbours());
+        return static_cast<std::uint16_t>(neighbourBits_.size() - 1);
     }
 
     // What a character whose reading may depend on its neighbours brings along.
     struct Polyphone {
         bool inTable = false;      // the table of readings lists it
-        bool onlyPhrases = false;  // phrases are all that can change its reading
         std::string_view records;  // its phrase records, "" when none
         const PhraseWindows* windows = nullptr;
     };
@@ -141,8 +152,6 @@ class StandardConverter {
             p.inTable = findInTable(walk.ctx.dict.charIndex, ch) != gbk::npos;
             p.records = lookups_.phraseRecords(code);
             if (!p.records.empty()) p.windows = &lookups_.phraseWindows(code, p.records);
-            p.onlyPhrases =
-                p.inTable && p.windows && !isYiQiBaBu(code) && !walk.ctx.switches.thirdToneSandhi;
             polyphones_.push_back(p);
             index = static_cast<std::uint32_t>(polyphones_.size());
         }
@@ -171,10 +180,10 @@ class StandardConverter {
         return cache_.byRaw(r, [&] { return formatTableReading(walk, r); });
     }
 
-    enum : std::uint8_t { unknown, yes, no };
     ReadingCache cache_;
     ConversionLookups lookups_;
-    std::vector<std::uint8_t> contextFree_;      // by character code
+    std::vector<std::uint16_t> quickKind_;  // by character code
+    std::vector<NeighbourBits> neighbourBits_;
     std::vector<std::uint32_t> polyphoneIndex_;  // by character code: index + 1 into polyphones_
     std::vector<Polyphone> polyphones_;
 };

@@ -23,11 +23,11 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) {
         if (records[k] != hi || records[k + 1] != lo) continue;
         if (k >= 2) {
             before_.insertFirst(bytePair(records[k - 2], records[k - 1]), true);
-            setBit(beforeBits_, records[k - 2], records[k - 1]);
+            neighbours_.addBefore(records[k - 2], records[k - 1]);
         }
         if (k + 4 <= n) {
             after_.insertFirst(bytePair(records[k + 2], records[k + 3]), true);
-            setBit(afterBits_, records[k + 2], records[k + 3]);
+            neighbours_.addAfter(records[k + 2], records[k + 3]);
         }
     }
     for (std::size_t p = 0; p < n; p += gbk::charLength(records, p)) {

@@ -15,6 +15,32 @@
 
 namespace orv {
 
+// One bit per hash of the two bytes that stand right before / right after a
+// character somewhere in its phrase records, a cache line each: a clear bit
+// means those bytes never do, a set bit that they may.
+struct NeighbourBits {
+    std::uint64_t before[8] = {};
+    std::uint64_t after[8] = {};
+
+    bool mayPrecede(char a, char b) const { return test(before, a, b); }
+    bool mayFollow(char a, char b) const { return test(after, a, b); }
+    void addBefore(char a, char b) { set(before, a, b); }
+    void addAfter(char a, char b) { set(after, a, b); }
+
+    static unsigned bitOf(char a, char b) {
+        const unsigned pair = static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
+        return ((pair | 0x10000u) * 0x9E3779B1u) >> 23;
+    }
+    static bool test(const std::uint64_t (&bits)[8], char a, char b) {
+        const unsigned bit = bitOf(a, b);
+        return (bits[bit >> 6] >> (bit & 63)) & 1;
+    }
+    static void set(std::uint64_t (&bits)[8], char a, char b) {
+        const unsigned bit = bitOf(a, b);
+        bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
+};
+
 class PhraseWindows {
   public:
     // `records` are the phrase records of the two-byte character `code`.
@@ -33,16 +59,14 @@ class PhraseWindows {
     // them. Every window holds the character with the two bytes before it or
     // the two after it, so these rule out most windows whatever they hold.
     bool bytesPrecede(char a, char b) const {
-        return mayPrecede(a, b) && before_.contains(bytePair(a, b));
+        return neighbours_.mayPrecede(a, b) && before_.contains(bytePair(a, b));
     }
     bool bytesFollow(char a, char b) const {
-        return mayFollow(a, b) && after_.contains(bytePair(a, b));
+        return neighbours_.mayFollow(a, b) && after_.contains(bytePair(a, b));
     }
 
-    // The same answers from a bit per hash of the two bytes, in one cache line
-    // each: false means surely not, true means perhaps.
-    bool mayPrecede(char a, char b) const { return testBit(beforeBits_, a, b); }
-    bool mayFollow(char a, char b) const { return testBit(afterBits_, a, b); }
+    // The same answers, but "perhaps" for some bytes that never do.
+    const NeighbourBits& neighbours() const { return neighbours_; }
 
   private:
     FlatIntMap<std::uint64_t, std::uint32_t> first_;
@@ -51,21 +75,9 @@ class PhraseWindows {
         return 0x10000u | static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
     }
 
-    using Bits = std::uint64_t[8];
-    static unsigned bitOf(char a, char b) { return (bytePair(a, b) * 0x9E3779B1u) >> 23; }
-    static bool testBit(const Bits& bits, char a, char b) {
-        const unsigned bit = bitOf(a, b);
-        return (bits[bit >> 6] >> (bit & 63)) & 1;
-    }
-    static void setBit(Bits& bits, char a, char b) {
-        const unsigned bit = bitOf(a, b);
-        bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
-    }
-
     FlatIntMap<std::uint32_t, bool> before_;
     FlatIntMap<std::uint32_t, bool> after_;
-    alignas(64) Bits beforeBits_ = {};
-    alignas(64) Bits afterBits_ = {};
+    NeighbourBits neighbours_;
 };
 
 // Per-character lookups, each built the first time its character is resolved.
