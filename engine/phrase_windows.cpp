@@ -16,17 +16,28 @@ std::uint64_t pack(const char* bytes, std::size_t n) {
 
 }  // namespace
 
-PhraseWindows::PhraseWindows(unsigned code, std::string_view records) {
+void PhraseWindows::addPlace(FlatIntMap<std::uint32_t, std::uint32_t>& map, std::uint32_t pair,
+                             std::size_t place) {
+    const std::uint32_t* list = map.find(pair);
+    if (!list) {
+        map.insertFirst(pair, static_cast<std::uint32_t>(places_.size()));
+        places_.emplace_back();
+        list = map.find(pair);
+    }
+    places_[*list].push_back(static_cast<std::uint32_t>(place));
+}
+
+PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_(records) {
     const std::size_t n = records.size();
     const char hi = static_cast<char>(code >> 8), lo = static_cast<char>(code & 0xFF);
     for (std::size_t k = 0; k + 1 < n; ++k) {
         if (records[k] != hi || records[k + 1] != lo) continue;
         if (k >= 2) {
-            before_.insertFirst(bytePair(records[k - 2], records[k - 1]), true);
+            addPlace(before_, bytePair(records[k - 2], records[k - 1]), k);
             neighbours_.addBefore(records[k - 2], records[k - 1]);
         }
         if (k + 4 <= n) {
-            after_.insertFirst(bytePair(records[k + 2], records[k + 3]), true);
+            addPlace(after_, bytePair(records[k + 2], records[k + 3]), k);
             neighbours_.addAfter(records[k + 2], records[k + 3]);
         }
     }
@@ -51,6 +62,28 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) {
 std::size_t PhraseWindows::find(std::string_view window) const {
     const std::uint32_t* at = first_.find(pack(window.data(), window.size()));
     return at ? *at : gbk::npos;
+}
+
+std::size_t PhraseWindows::findHolding(std::string_view window, std::size_t back) const {
+    // Every occurrence of the window puts the character's two bytes at `back`
+    // and the window's bytes next to them: only those places need a look, in
+    // the order a scan from the start would meet them.
+    const std::uint32_t* list = back >= 2
+                                    ? before_.find(bytePair(window[back - 2], window[back - 1]))
+                                    : after_.find(bytePair(window[back + 2], window[back + 3]));
+    if (!list) return gbk::npos;
+    const std::size_t n = records_.size(), width = window.size();
+    for (const std::uint32_t place : places_[*list]) {
+        if (place < back) continue;
+        const std::size_t at = place - back, end = at + width;
+        if (end > n || records_.compare(at, width, window) != 0) continue;
+        // A place right after a lead byte is never a whole phrase, and that
+        // covers every place that starts no character.
+        const bool before = at == 0 || !gbk::isLeadByte(records_[at - 1]);
+        const bool after = end >= n || !gbk::isLeadByte(records_[end]);
+        if (before && after) return at;
+    }
+    return gbk::npos;
 }
 
 }  // namespace orv

@@ -50,6 +50,11 @@ class PhraseWindows {
     // whole two-byte characters (a lead byte at every even offset), or npos.
     std::size_t find(std::string_view window) const;
 
+    // The same for any window of bytes that holds the character at byte
+    // `back`: its first occurrence on a character boundary of the records with
+    // no lead byte right before or after it, or npos.
+    std::size_t findHolding(std::string_view window, std::size_t back) const;
+
     // Whether the two-byte characters `a` and `b` stand side by side somewhere
     // in the records; a window holding a pair that does not cannot match.
     bool hasPair(unsigned a, unsigned b) const { return pairs_.contains(a << 16 | b); }
@@ -75,9 +80,16 @@ class PhraseWindows {
         return 0x10000u | static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
     }
 
-    FlatIntMap<std::uint32_t, bool> before_;
-    FlatIntMap<std::uint32_t, bool> after_;
+    // Byte pair -> index into places_ of where the character's two bytes
+    // occur with that pair right before / right after them.
+    FlatIntMap<std::uint32_t, std::uint32_t> before_;
+    FlatIntMap<std::uint32_t, std::uint32_t> after_;
+    std::vector<std::vector<std::uint32_t>> places_;
     NeighbourBits neighbours_;
+    std::string_view records_;
+
+    void addPlace(FlatIntMap<std::uint32_t, std::uint32_t>& map, std::uint32_t pair,
+                  std::size_t place);
 };
 
 // Per-character lookups, each built the first time its character is resolved.

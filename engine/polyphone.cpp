@@ -155,7 +155,10 @@ WindowMatch matchWindows(std::string_view records, std::string_view text, std::s
         if (plain && !around->pairsOccur(first, last)) continue;
         const std::string_view window = text.substr(start, w.width);
         if (hasSpaceOrTab(window)) continue;
-        const std::size_t at = plain ? index->find(window) : findWholePhrase(records, window);
+        const std::size_t at = plain ? index->find(window)
+                               : index
+                                   ? index->findHolding(window, static_cast<std::size_t>(w.back))
+                                   : findWholePhrase(records, window);
         if (at != gbk::npos) return WindowMatch{at, w.width};
     }
     return {};

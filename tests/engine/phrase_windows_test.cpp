@@ -1,0 +1,66 @@
+// The lookups over a character's phrase records must give exactly what a scan
+// through the records gives: same phrase, same reading, same second reading,
+// wherever the character stands and whatever bytes surround it.
+#include "engine/phrase_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "engine/polyphone.h"
+
+namespace orv {
+namespace {
+
+// A few characters (行 among them), ASCII letters, spaces, line ends and a
+// lone lead byte: enough to make phrases meet at odd byte offsets.
+const std::string kPieces[] = {"\xD0\xD0", "\xD2\xF8", "\xD7\xDF", "\xCE\xC4", "\xD6\xD0",
+                               "a",        "b",        " ",        "\r\n",     "\xD0",
+                               "2",        "\xD0\xD0\xD0\xD0"};
+
+std::string randomText(std::mt19937& rng, int pieces) {
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
+    std::string text;
+    for (int k = 0; k < pieces; ++k)
+        text += kPieces[pick(rng)];
+    return text;
+}
+
+// Records in the shipped shape: "reading phrase phrase..." lines, with some
+// noise so that the records themselves hold odd bytes too.
+std::string randomRecords(std::mt19937& rng) {
+    std::string records;
+    for (int line = 0; line < 4; ++line) {
+        records += line % 2 ? "hang2" : "xing2";
+        for (int phrase = 0; phrase < 5; ++phrase)
+            records += " " + randomText(rng, 1 + static_cast<int>(rng() % 4));
+        records += "\n";
+    }
+    return records;
+}
+
+TEST(PhraseWindows, LookupsGiveWhatTheScanGives) {
+    std::mt19937 rng(20261213);
+    const std::string ch = "\xD0\xD0";
+    int matched = 0;
+    for (int round = 0; round < 400; ++round) {
+        const std::string records = randomRecords(rng);
+        const PhraseWindows windows(gbk::code(ch, 0), records);
+        const std::string text = randomText(rng, 12);
+        for (std::size_t pos = 0; pos + 1 < text.size(); pos += gbk::charLength(text, pos)) {
+            if (text.compare(pos, 2, ch) != 0) continue;
+            const auto fast = resolveFromRecords(records, &windows, ch, text, pos, nullptr);
+            const auto slow = resolveFromRecords(records, nullptr, ch, text, pos, nullptr);
+            ASSERT_EQ(fast.has_value(), slow.has_value()) << round << " at " << pos;
+            if (!fast) continue;
+            ++matched;
+            EXPECT_EQ(fast->reading, slow->reading) << round << " at " << pos;
+            EXPECT_EQ(fast->second, slow->second) << round << " at " << pos;
+        }
+    }
+    EXPECT_GT(matched, 100);  // the fixture does reach the phrases
+}
+
+}  // namespace
+}  // namespace orv
