@@ -357,22 +357,25 @@ void appendUtf8AsGbk(std::string_view utf8, GbkText& result, PlaceholderShare sh
             ++i;
             continue;
         }
-        std::uint32_t cp;
-        std::size_t len = decodeUtf8(utf8, i, cp);
-        // A stray byte travels as a placeholder too, so it comes back unchanged.
-        if (len == 0) {
-            result.validUtf8 = false;
-            len = 1;
-        }
-        const std::uint16_t code = len > 1 && cp < 0x10000 ? t.unicodeToGbk[cp] : 0;
-        const unsigned use = code != 0 ? code : pool.codeFor(utf8.substr(i, len));
-        if (use == 0) {
-            result.complete = false;
-            out.put('?');
-        } else {
-            out.put(static_cast<char>(use >> 8), static_cast<char>(use & 0xFF));
-        }
-        i += len;
+        // Chinese comes in runs: stay here while the characters are no ASCII.
+        do {
+            std::uint32_t cp;
+            std::size_t len = decodeUtf8(utf8, i, cp);
+            // A stray byte travels as a placeholder too, so it comes back unchanged.
+            if (len == 0) {
+                result.validUtf8 = false;
+                len = 1;
+            }
+            const std::uint16_t code = len > 1 && cp < 0x10000 ? t.unicodeToGbk[cp] : 0;
+            const unsigned use = code != 0 ? code : pool.codeFor(utf8.substr(i, len));
+            if (use == 0) {
+                result.complete = false;
+                out.put('?');
+            } else {
+                out.put(static_cast<char>(use >> 8), static_cast<char>(use & 0xFF));
+            }
+            i += len;
+        } while (i < n && static_cast<unsigned char>(utf8[i]) >= 0x80);
     }
     out.flush();
 }
