@@ -103,7 +103,7 @@ struct Walk {
         if (twoLine()) layout.secondLine.append(run);
     }
 
-    void emitReading(std::string_view ch, std::string_view reading) {
+    [[gnu::always_inline]] void emitReading(std::string_view ch, std::string_view reading) {
         if ((flags & flag::spaces) && prevWasAscii && !out.empty() && out.back() != '\n') {
             out += ' ';
             if (twoLine()) layout.secondLine += ' ';

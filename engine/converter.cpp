@@ -48,31 +48,41 @@ class StandardConverter {
 
     // Returns the bytes consumed: 2, or 4 when a following equal character was
     // read from the same phrase.
-    std::size_t operator()(Walk& walk, std::string_view text, std::size_t i) {
-        const CharDictionary& dict = walk.ctx.dict;
-        const std::string_view ch = text.substr(i, 2);
-        const unsigned code = gbk::code(ch, 0);
-        const int wubi = walk.ctx.switches.wubiVersion;
-
-        if (wubi != 0) {
-            walk.emitReading(ch, cache_.byChar(code, [&] {
-                return formatPlain(walk, wubiCode(dict, ch, wubi));
-            }));
-            return 2;
-        }
-
+    [[gnu::always_inline]] std::size_t operator()(Walk& walk, std::string_view text,
+                                                  std::size_t i) {
         // Most characters read the same wherever they stand, and most places
         // of a polyphonic character start no phrase of its list: neither the
         // bytes before it nor those after it ever stand next to it there.
         // Either way only its own reading can come out; one well-predicted
-        // branch covers both.
-        const std::uint16_t kind = quickKind(walk, ch, code);
-        const NeighbourBits& bits = neighbourBits_[kind];
-        const bool before = i >= 2 && bits.mayPrecede(text[i - 2], text[i - 1]);
-        const bool after = i + 4 <= text.size() && bits.mayFollow(text[i + 2], text[i + 3]);
-        if (!(before | after)) {
-            if (kind >= kPolyphones && walk.ctx.polyphoneChars) walk.ctx.polyphoneChars->append(ch);
-            walk.emitReading(ch, ownReading(walk, ch, code));
+        // branch covers both, right in the walk's loop.
+        if (walk.ctx.switches.wubiVersion == 0) {
+            const std::string_view ch = text.substr(i, 2);
+            const unsigned code = gbk::code(ch, 0);
+            const std::uint16_t kind = quickKind(walk, ch, code);
+            const NeighbourBits& bits = neighbourBits_[kind];
+            const bool before = i >= 2 && bits.mayPrecede(text[i - 2], text[i - 1]);
+            const bool after = i + 4 <= text.size() && bits.mayFollow(text[i + 2], text[i + 3]);
+            if (!(before | after)) {
+                if (kind >= kPolyphones && walk.ctx.polyphoneChars)
+                    walk.ctx.polyphoneChars->append(ch);
+                walk.emitReading(ch, ownReading(walk, ch, code));
+                return 2;
+            }
+        }
+        return convertInContext(walk, text, i);
+    }
+
+  private:
+    [[gnu::noinline]] std::size_t convertInContext(Walk& walk, std::string_view text,
+                                                   std::size_t i) {
+        const CharDictionary& dict = walk.ctx.dict;
+        const std::string_view ch = text.substr(i, 2);
+        const unsigned code = gbk::code(ch, 0);
+        const int wubi = walk.ctx.switches.wubiVersion;
+        if (wubi != 0) {
+            walk.emitReading(ch, cache_.byChar(code, [&] {
+                return formatPlain(walk, wubiCode(dict, ch, wubi));
+            }));
             return 2;
         }
 
@@ -107,7 +117,6 @@ class StandardConverter {
         return 2;
     }
 
-  private:
     // Indexes into neighbourBits_: a character whose neighbours never count,
     // one whose neighbours always need a closer look, and from kPolyphones
     // on the bits of each character that only its phrases can change.

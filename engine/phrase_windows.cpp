@@ -1,5 +1,7 @@
 #include "phrase_windows.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "gbk.h"
@@ -30,6 +32,9 @@ void PhraseWindows::addPlace(FlatIntMap<std::uint32_t, std::uint32_t>& map, std:
 PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_(records) {
     const std::size_t n = records.size();
     const char hi = static_cast<char>(code >> 8), lo = static_cast<char>(code & 0xFF);
+    lineStarts_.push_back(0);
+    for (std::size_t k = 0; k < n; ++k)
+        if (records[k] == '\n') lineStarts_.push_back(static_cast<std::uint32_t>(k + 1));
     for (std::size_t k = 0; k + 1 < n; ++k) {
         if (records[k] != hi || records[k + 1] != lo) continue;
         if (k >= 2) {
@@ -84,6 +89,10 @@ std::size_t PhraseWindows::findHolding(std::string_view window, std::size_t back
         if (before && after) return at;
     }
     return gbk::npos;
+}
+
+std::size_t PhraseWindows::lineStart(std::size_t at) const {
+    return *(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), at + 1) - 1);
 }
 
 }  // namespace orv

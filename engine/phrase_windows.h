@@ -55,6 +55,10 @@ class PhraseWindows {
     // no lead byte right before or after it, or npos.
     std::size_t findHolding(std::string_view window, std::size_t back) const;
 
+    // Where the line holding byte `at` starts: right after the last LF at or
+    // before `at`, or 0.
+    std::size_t lineStart(std::size_t at) const;
+
     // Whether the two-byte characters `a` and `b` stand side by side somewhere
     // in the records; a window holding a pair that does not cannot match.
     bool hasPair(unsigned a, unsigned b) const { return pairs_.contains(a << 16 | b); }
@@ -87,6 +91,7 @@ class PhraseWindows {
     std::vector<std::vector<std::uint32_t>> places_;
     NeighbourBits neighbours_;
     std::string_view records_;
+    std::vector<std::uint32_t> lineStarts_;  // 0 and every place after an LF
 
     void addPlace(FlatIntMap<std::uint32_t, std::uint32_t>& map, std::uint32_t pair,
                   std::size_t place);

@@ -193,8 +193,13 @@ std::optional<PolyphoneReading> resolveFromRecords(std::string_view records,
             ++e;
         result.second = std::string(records.substr(matchEnd, e - matchEnd));
     }
-    const std::size_t lf = records.rfind('\n', match.at);
-    const std::size_t lineStart = lf == std::string_view::npos ? 0 : lf + 1;
+    std::size_t lineStart = 0;
+    if (windows) {
+        lineStart = windows->lineStart(match.at);
+    } else {
+        const std::size_t lf = records.rfind('\n', match.at);
+        lineStart = lf == std::string_view::npos ? 0 : lf + 1;
+    }
     const std::size_t space = records.find(' ', lineStart);
     if (space == std::string_view::npos) return std::nullopt;
     result.reading = std::string(records.substr(lineStart, space - lineStart));
