@@ -1,7 +1,6 @@
 #include "phrase_windows.h"
 
 #include <algorithm>
-
 #include <cstring>
 
 #include "gbk.h"
