@@ -72,6 +72,7 @@ struct Walk {
     std::string& out;
     LayoutState layout;
     bool prevWasAscii = false;
+    std::size_t end = 0;  // where the part being walked ends
 
     bool twoLine() const { return flags & flag::twoLineLayouts; }
 
@@ -147,7 +148,7 @@ void walkText(const ConversionContext& ctx, const TextPart& part, std::uint32_t 
     if (ctx.polyphoneChars) ctx.polyphoneChars->clear();
 
     // A part other than the first starts after a line feed.
-    Walk walk{ctx, flags, output, {}, begin > 0};
+    Walk walk{ctx, flags, output, {}, begin > 0, end};
     walk.layout.markLeft = ctx.switches.markLeft;
     walk.layout.markRight = ctx.switches.markRight;
     if (walk.twoLine()) walk.layout.secondLine.reserve((end - begin) * 3);

@@ -1,5 +1,7 @@
 #include "converter.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "conversion_flags.h"
@@ -55,24 +57,65 @@ class StandardConverter {
         // bytes before it nor those after it ever stand next to it there.
         // Either way only its own reading can come out; one well-predicted
         // branch covers both, right in the walk's loop.
-        if (walk.ctx.switches.wubiVersion == 0) {
+        if (walk.ctx.switches.wubiVersion == 0 && readsAlone(walk, text, i)) {
             const std::string_view ch = text.substr(i, 2);
-            const unsigned code = gbk::code(ch, 0);
-            const std::uint16_t kind = quickKind(walk, ch, code);
-            const NeighbourBits& bits = neighbourBits_[kind];
-            const bool before = i >= 2 && bits.mayPrecede(text[i - 2], text[i - 1]);
-            const bool after = i + 4 <= text.size() && bits.mayFollow(text[i + 2], text[i + 3]);
-            if (!(before | after)) {
-                if (kind >= kPolyphones && walk.ctx.polyphoneChars)
-                    walk.ctx.polyphoneChars->append(ch);
-                walk.emitReading(ch, ownReading(walk, ch, code));
-                return 2;
-            }
+            walk.emitReading(ch, ownReading(walk, ch, gbk::code(ch, 0)));
+            // With readings only, the characters that follow and read alone
+            // too go out in one piece.
+            return (walk.flags & kPlacedLayouts) ? 2 : 2 + appendReadingsAlone(walk, text, i + 2);
         }
         return convertInContext(walk, text, i);
     }
 
   private:
+    // Whether the character at `i` gives its own reading here (noting it as
+    // polyphonic when it is one).
+    [[gnu::always_inline]] bool readsAlone(Walk& walk, std::string_view text, std::size_t i) {
+        const std::string_view ch = text.substr(i, 2);
+        const std::uint16_t kind = quickKind(walk, ch, gbk::code(ch, 0));
+        const NeighbourBits& bits = neighbourBits_[kind];
+        const bool before = i >= 2 && bits.mayPrecede(text[i - 2], text[i - 1]);
+        const bool after = i + 4 <= text.size() && bits.mayFollow(text[i + 2], text[i + 3]);
+        if (before | after) return false;
+        if (kind >= kPolyphones && walk.ctx.polyphoneChars) walk.ctx.polyphoneChars->append(ch);
+        return true;
+    }
+
+    // Appends the readings of the characters from `i` on that read alone, as
+    // emitReading would right after a reading, gathered in a buffer; returns
+    // the bytes consumed.
+    std::size_t appendReadingsAlone(Walk& walk, std::string_view text, std::size_t i) {
+        const bool space = walk.flags & flag::spaces;
+        char buffer[1024];
+        std::size_t used = 0;
+        std::size_t j = i;
+        while (j + 1 < walk.end && gbk::isLeadByte(text[j]) && readsAlone(walk, text, j)) {
+            const std::string_view reading =
+                ownReading(walk, text.substr(j, 2), gbk::code(text, j));
+            constexpr std::size_t ahead = ReadingCache::kReadAhead;
+            if (reading.size() + 1 + ahead > sizeof buffer) {
+                walk.out.append(buffer, used);
+                used = 0;
+                walk.out.append(reading);
+                if (space) walk.out += ' ';
+                j += 2;
+                continue;
+            }
+            if (used + reading.size() + 1 + ahead > sizeof buffer) {
+                walk.out.append(buffer, used);
+                used = 0;
+            }
+            // Most readings are short: one fixed-size move each.
+            std::memcpy(buffer + used, reading.data(), ahead);
+            if (reading.size() > ahead) std::memcpy(buffer + used, reading.data(), reading.size());
+            used += reading.size();
+            if (space) buffer[used++] = ' ';
+            j += 2;
+        }
+        walk.out.append(buffer, used);
+        return j - i;
+    }
+
     [[gnu::noinline]] std::size_t convertInContext(Walk& walk, std::string_view text,
                                                    std::size_t i) {
         const CharDictionary& dict = walk.ctx.dict;

@@ -162,6 +162,20 @@ TEST_F(Convert, ReplacementRulesReachEveryReading) {
     EXPECT_EQ(convert(hz::zhong + hz::zhang, toneDigits), "zhong1" + hz::zhang);
 }
 
+// Runs of characters are written in one piece; readings of any length keep
+// their order, also those longer than the piece.
+TEST_F(Convert, LongReadingsInARunKeepTheirPlace) {
+    switches_.replacementOn = true;
+    const std::string longer(2000, 'w'), middle(600, 'm');
+    switches_.replacementRules = {"zhong1", longer, "wen2", middle};
+    std::string text, expected;
+    for (int k = 0; k < 6; ++k) {
+        text += hz::zhong + hz::wen + hz::hao;
+        expected += longer + " " + middle + " hao3 ";
+    }
+    EXPECT_EQ(convert(text, toneDigits | spaces), expected);
+}
+
 TEST_F(Convert, DoubledCharacterTakesItsSecondReadingFromThePhrase) {
     dict_.polyphonePhrases[hz::kan] = "\nkan4 " + hz::kan + hz::kan + "kan5 " + hz::hao + hz::kan;
     EXPECT_EQ(convert(hz::kan + hz::kan, toneDigits | spaces), "kan4 kan5 ");
