@@ -48,8 +48,9 @@ class StandardConverter {
   public:
     explicit StandardConverter(const CharDictionary& dict) : lookups_(dict) {}
 
-    // Returns the bytes consumed: 2, or 4 when a following equal character was
-    // read from the same phrase.
+    // Returns the bytes consumed: 2, 4 when a following equal character was
+    // read from the same phrase, more when a run of characters went out
+    // together.
     [[gnu::always_inline]] std::size_t operator()(Walk& walk, std::string_view text,
                                                   std::size_t i) {
         // Most characters read the same wherever they stand, and most places
