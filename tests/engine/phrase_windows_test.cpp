@@ -15,9 +15,9 @@ namespace {
 
 // A few characters (行 among them), ASCII letters, spaces, line ends and a
 // lone lead byte: enough to make phrases meet at odd byte offsets.
-const std::string kPieces[] = {"\xD0\xD0", "\xD2\xF8", "\xD7\xDF", "\xCE\xC4", "\xD6\xD0",
-                               "a",        "b",        " ",        "\r\n",     "\xD0",
-                               "2",        "\xD0\xD0\xD0\xD0"};
+const std::string kPieces[] = {"\xD0\xD0", "\xD2\xF8", "\xD7\xDF", "\xCE\xC4",
+                               "\xD6\xD0", "a",        "b",        " ",
+                               "\r\n",     "\xD0",     "2",        "\xD0\xD0\xD0\xD0"};
 
 std::string randomText(std::mt19937& rng, int pieces) {
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
