@@ -46,7 +46,13 @@ std::string formatPlain(const Walk& walk, std::string_view text) {
 
 class StandardConverter {
   public:
-    explicit StandardConverter(const CharDictionary& dict) : lookups_(dict) {}
+    explicit StandardConverter(const CharDictionary& dict)
+        : lookups_(dict), quickKind_(gbk::twoByteCodes, kUnknown), neighbourBits_(kPolyphones) {
+        for (std::uint64_t& word : neighbourBits_[kAlways].before)
+            word = ~std::uint64_t{0};
+        for (std::uint64_t& word : neighbourBits_[kAlways].after)
+            word = ~std::uint64_t{0};
+    }
 
     // Returns the bytes consumed: 2, 4 when a following equal character was
     // read from the same phrase, more when a run of characters went out
@@ -166,28 +172,27 @@ class StandardConverter {
     // on the bits of each character that only its phrases can change.
     enum : std::uint16_t { kUnknown, kNever, kAlways, kPolyphones };
 
-    std::uint16_t quickKind(const Walk& walk, std::string_view ch, unsigned code) {
-        if (quickKind_.empty()) {
-            quickKind_.assign(gbk::twoByteCodes, kUnknown);
-            neighbourBits_.resize(kPolyphones);
-            for (std::uint64_t& word : neighbourBits_[kAlways].before)
-                word = ~std::uint64_t{0};
-            for (std::uint64_t& word : neighbourBits_[kAlways].after)
-                word = ~std::uint64_t{0};
-        }
-        std::uint16_t& kind = quickKind_[gbk::codeSlot(code)];
-        if (kind == kUnknown) kind = findQuickKind(walk, ch, code);
-        return kind;
+    [[gnu::always_inline]] std::uint16_t quickKind(const Walk& walk, std::string_view ch,
+                                                   unsigned code) {
+        const std::uint16_t kind = quickKind_[gbk::codeSlot(code)];
+        return kind != kUnknown ? kind : findQuickKind(walk, ch, code);
     }
 
-    std::uint16_t findQuickKind(const Walk& walk, std::string_view ch, unsigned code) {
+    [[gnu::noinline]] std::uint16_t findQuickKind(const Walk& walk, std::string_view ch,
+                                                  unsigned code) {
+        std::uint16_t& kind = quickKind_[gbk::codeSlot(code)];
         const Polyphone& poly = polyphone(walk, ch, code);
-        // Without a line in the table a character stands for itself.
-        if (!poly.inTable) return kNever;
-        if (walk.ctx.switches.thirdToneSandhi || isYiQiBaBu(code)) return kAlways;
-        if (!poly.windows) return kNever;
-        neighbourBits_.push_back(poly.windows->neighbours());
-        return static_cast<std::uint16_t>(neighbourBits_.size() - 1);
+        if (!poly.inTable) {
+            kind = kNever;  // without a line in the table a character stands for itself
+        } else if (walk.ctx.switches.thirdToneSandhi || isYiQiBaBu(code)) {
+            kind = kAlways;
+        } else if (!poly.windows) {
+            kind = kNever;
+        } else {
+            neighbourBits_.push_back(poly.windows->neighbours());
+            kind = static_cast<std::uint16_t>(neighbourBits_.size() - 1);
+        }
+        return kind;
     }
 
     // What a character whose reading may depend on its neighbours brings along.
