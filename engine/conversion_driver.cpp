@@ -79,7 +79,7 @@ bool runConversionStream(const CharDictionary& dict, const EngineSwitches& switc
     if (flags & flag::segmentation) {
         session.preSegmentationText = input;
         std::string segmented;
-        if (segmentText(session.segmentation, startFolder, input, segmented))
+        if (segmentText(session.segmentation, startFolder, input, segmented, options.threads))
             input = std::move(segmented);
     }
     const std::string wrapped =

@@ -53,7 +53,10 @@ void place(LayoutState& state, std::uint32_t flags, std::string_view chars,
 }  // namespace
 
 bool isFullWidthPunctuation(std::string_view ch) {
-    return ch.size() == 2 && gbk::contains(kFullWidthPunctuation, ch);
+    // Every mark of the list has the lead byte A1 or A3: most characters are
+    // turned away without a search.
+    if (ch.size() != 2 || (ch[0] != '\xA1' && ch[0] != '\xA3')) return false;
+    return gbk::contains(kFullWidthPunctuation, ch);
 }
 
 void layoutCharacter(LayoutState& state, std::uint32_t flags, std::string_view ch,

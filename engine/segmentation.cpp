@@ -1,8 +1,10 @@
 #include "segmentation.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "gbk.h"
+#include "parallel.h"
 #include "word_matcher.h"
 
 namespace orv {
@@ -15,6 +17,9 @@ namespace {
 // boundary.
 constexpr std::size_t maxPiece = 256;
 static_assert(maxPiece % 2 == 0);
+
+// Below this size a text is segmented in one piece.
+constexpr std::size_t kPartedMinimum = 1 << 18;
 
 constexpr std::string_view separatorPunctuation = "!\\*()-_+={}[]:;'\",<>.?/|@#$%^&";
 
@@ -43,6 +48,8 @@ struct Scanner {
     std::size_t runEnd = 0;
     bool runIsDouble = false;
     bool afterSeparator = false;
+    // The text before this one ended with a line end (its output with '\n').
+    bool afterLineEnd = false;
 
     bool runEmpty() const { return runStart == runEnd; }
 
@@ -88,7 +95,7 @@ struct Scanner {
     void symbol(std::size_t pos) {
         afterSeparator = true;
         flush();
-        if (!out.empty() && out.back() != ' ') out += ' ';
+        if (out.empty() ? afterLineEnd : out.back() != ' ') out += ' ';
         out += text.substr(pos, 2);
     }
 
@@ -125,12 +132,42 @@ struct Scanner {
     }
 };
 
+// Cut positions for about `count` pieces, each cut right after a CR LF.
+std::vector<std::size_t> cutAfterCrLf(std::string_view text, std::size_t count) {
+    std::vector<std::size_t> cuts{0};
+    for (std::size_t k = 1; k < count; ++k) {
+        const std::size_t at = text.find("\r\n", std::max(cuts.back(), text.size() * k / count));
+        if (at == std::string_view::npos) break;
+        if (at + 2 < text.size()) cuts.push_back(at + 2);
+    }
+    cuts.push_back(text.size());
+    return cuts;
+}
+
 }  // namespace
 
 bool segmentText(SegmentationLists& lists, const std::filesystem::path& startFolder,
                  std::string_view text, std::string& out) {
+    return segmentText(lists, startFolder, text, out, 1);
+}
+
+bool segmentText(SegmentationLists& lists, const std::filesystem::path& startFolder,
+                 std::string_view text, std::string& out, unsigned threads) {
     if (!lists.loaded && !loadSegmentationLists(lists, startFolder)) return false;
-    Scanner{lists, text, out}.scan();
+    const std::vector<std::size_t> cuts =
+        cutAfterCrLf(text, text.size() < kPartedMinimum ? 1 : std::max(1u, threads));
+    const std::size_t count = cuts.size() - 1;
+    std::vector<std::string> pieces(count);
+    forEachPiece(count, [&](std::size_t k) {
+        const std::string_view piece = text.substr(cuts[k], cuts[k + 1] - cuts[k]);
+        Scanner scanner{lists, piece, k == 0 ? out : pieces[k]};
+        // CR and LF are never the second byte of a character here, so after
+        // them the scanner is in the same state wherever it started.
+        scanner.afterSeparator = scanner.afterLineEnd = k > 0;
+        scanner.scan();
+    });
+    for (std::size_t k = 1; k < count; ++k)
+        out += pieces[k];
     return true;
 }
 

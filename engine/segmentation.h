@@ -18,4 +18,8 @@ namespace orv {
 bool segmentText(SegmentationLists& lists, const std::filesystem::path& startFolder,
                  std::string_view text, std::string& out);
 
+// The same, a long text on up to `threads` threads at once.
+bool segmentText(SegmentationLists& lists, const std::filesystem::path& startFolder,
+                 std::string_view text, std::string& out, unsigned threads);
+
 }  // namespace orv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,33 @@ TEST_F(Segmentation, SeparatorsAndSymbolsEndRuns) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(segment(c.input), c.output) << c.input;
+}
+
+// A long text segmented on several threads, cut after CR LF pairs, gives
+// what it gives in one piece: also where a line starts with a symbol (a space
+// goes before it, as after any line end), with an ideographic space, or after
+// a line that ends in Chinese or a stray lead byte.
+TEST_F(Segmentation, PiecesOnSeveralThreadsGiveTheWholeResult) {
+    const std::string lines[] = {
+        XUE_T ZHONG GUO "\r\n",      IDSPACE REN MIN "\r\n",
+        WO MEN SHI ZHONG GUO "\r\n", COMMA "abc\r\n",
+        "abc" ZHONG GUO "\xD6\r\n",  ZHONG GUO "\n" IDSPACE REN MIN "\r\n\r\n",
+    };
+    std::string text;
+    for (int k = 0; text.size() < (1u << 19); ++k)
+        text += lines[k % 6] + lines[(k * 7) % 6];
+    const std::optional<std::string> whole = segment(text);
+    ASSERT_TRUE(whole);
+    for (unsigned threads : {2u, 3u, 8u}) {
+        std::string out = "kept ";
+        ASSERT_TRUE(segmentText(lists, dir.path(), text, out, threads));
+        const std::string expected = "kept " + *whole;
+        // Where the two first differ (a diff of such long texts takes ages).
+        const auto [at, _] =
+            std::mismatch(out.begin(), out.end(), expected.begin(), expected.end());
+        EXPECT_EQ(at - out.begin(), static_cast<std::ptrdiff_t>(out.size())) << threads;
+        EXPECT_EQ(out.size(), expected.size()) << threads;
+    }
 }
 
 TEST_F(Segmentation, DropsOnlyLeadBytesThatStartNoCharacter) {
