@@ -32,6 +32,18 @@ std::uint64_t wordHash(std::string_view word) {
     return h == 0 ? 1 : h;
 }
 
+// The bit of `hash` in a bit table of `words` 64-bit words (a power of two).
+std::size_t hashBit(std::uint64_t hash, std::size_t words) {
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & (words * 64 - 1);
+}
+
+std::vector<std::uint64_t> makeHashBits(std::size_t count) {
+    std::size_t words = 1;
+    while (words * 64 < count * 8)
+        words *= 2;
+    return std::vector<std::uint64_t>(words, 0);
+}
+
 // The word of a record: its bytes up to the zero written in place.
 std::string_view recordWord(const char* record) {
     return {record, std::strlen(record)};
@@ -75,10 +87,15 @@ bool loadSegmentationLists(SegmentationLists& lists, const std::filesystem::path
         const std::size_t slot = chars - shortestListedWord;
         loaded.records[slot] = makeRecords(*bytes, chars);
         loaded.counts[slot] = loaded.records[slot].size() / recordSize(chars);
+        std::vector<std::uint64_t>& bits = loaded.hashBits[slot];
+        bits = makeHashBits(loaded.counts[slot]);
         for (std::size_t i = 0; i < loaded.counts[slot]; ++i) {
             const std::string_view word =
                 recordWord(loaded.records[slot].data() + i * recordSize(chars));
-            loaded.byHash[slot].insertFirst(wordHash(word), static_cast<std::uint32_t>(i));
+            const std::uint64_t hash = wordHash(word);
+            loaded.byHash[slot].insertFirst(hash, static_cast<std::uint32_t>(i));
+            const std::size_t bit = hashBit(hash, bits.size());
+            bits[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
     }
     loaded.loaded = true;
@@ -95,9 +112,16 @@ bool isListedWord(const SegmentationLists& lists, std::string_view word) {
     const char* records = lists.records[slot].data();
     // No word with this hash: not listed. A word with it is most likely the
     // one; on a collision the sorted records still answer.
-    const std::uint32_t* hit = lists.byHash[slot].find(wordHash(word));
+    const std::uint64_t hash = wordHash(word);
+    const std::vector<std::uint64_t>& bits = lists.hashBits[slot];
+    const std::size_t bit = hashBit(hash, bits.size());
+    if (!((bits[bit / 64] >> (bit % 64)) & 1)) return false;
+    const std::uint32_t* hit = lists.byHash[slot].find(hash);
     if (hit == nullptr) return false;
-    if (compareListWords(recordWord(records + *hit * size), word) == 0) return true;
+    // The word has no zero byte (its characters' second bytes are 0x40 or
+    // more), so a record whose word is shorter differs within these bytes.
+    if (compareListWords(std::string_view(records + *hit * size, word.size()), word) == 0)
+        return true;
     std::size_t low = 0, high = lists.counts[slot];
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;

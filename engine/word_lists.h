@@ -25,6 +25,10 @@ struct SegmentationLists {
     // Per list: a hash of every word (letters folded as the order folds them)
     // -> one record with that hash, so most lookups need no search at all.
     std::array<FlatIntMap<std::uint64_t, std::uint32_t>, 4> byHash;
+    // Per list: one bit per hash, eight bits per word or more, set for every
+    // word. Most words looked up are not listed; a clear bit says so from a
+    // table small enough to stay in the processor's caches.
+    std::array<std::vector<std::uint64_t>, 4> hashBits;
     bool loaded = false;
 };
 
