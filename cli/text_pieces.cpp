@@ -7,8 +7,6 @@ namespace orv::cli {
 
 namespace {
 
-constexpr std::size_t kPieceMinimum = 1 << 18;
-
 // Cut positions after line feeds, about equal pieces; a line feed byte always
 // ends a character in UTF-8, and the engine's pieces are cut the same way.
 std::vector<std::size_t> cutAfterLineFeeds(std::string_view bytes, std::size_t count) {
@@ -27,7 +25,7 @@ std::vector<std::size_t> cutAfterLineFeeds(std::string_view bytes, std::size_t c
 GbkText decodeInputText(std::string_view bytes, InputEncoding encoding, unsigned threads) {
     if (encoding == InputEncoding::gbk) return GbkText{toCrLf(bytes), {}};
     const std::vector<std::size_t> cuts =
-        cutAfterLineFeeds(bytes, bytes.size() < kPieceMinimum ? 1 : threads);
+        cutAfterLineFeeds(bytes, bytes.size() < kPartedMinimum ? 1 : threads);
     const std::size_t count = cuts.size() - 1;
     auto piece = [&](std::size_t k) { return bytes.substr(cuts[k], cuts[k + 1] - cuts[k]); };
 

@@ -7,15 +7,12 @@
 #include "conversion_walk.h"
 #include "line_wrap.h"
 #include "ordered_pieces.h"
+#include "parallel.h"
 #include "text_parts.h"
 
 namespace orv {
 
 namespace {
-
-// Below this size a text converts in one piece: cutting it would cost more
-// than it saves.
-constexpr std::size_t kPartedMinimum = 1 << 18;
 
 // Input bytes per piece of a long text: small enough that a piece and its
 // result stay in the processor's caches and threads share the work evenly,

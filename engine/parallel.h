@@ -9,6 +9,10 @@
 
 namespace orv {
 
+// Below this many bytes a text is worked in one piece: cutting it and
+// starting threads would cost more than it saves.
+inline constexpr std::size_t kPartedMinimum = 1 << 18;
+
 // Calls work(0) .. work(count - 1), each piece on a thread of its own where
 // one can be had.
 template <typename Work>

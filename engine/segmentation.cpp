@@ -18,9 +18,6 @@ namespace {
 constexpr std::size_t maxPiece = 256;
 static_assert(maxPiece % 2 == 0);
 
-// Below this size a text is segmented in one piece.
-constexpr std::size_t kPartedMinimum = 1 << 18;
-
 constexpr std::string_view separatorPunctuation = "!\\*()-_+={}[]:;'\",<>.?/|@#$%^&";
 
 constexpr bool isWhiteSpace(unsigned char c) {
