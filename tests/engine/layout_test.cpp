@@ -130,6 +130,13 @@ CharDictionary makeDictionary() {
 
 class Layouts : public ::testing::Test {
   protected:
+    struct Case {
+        const char* id;
+        std::string input;
+        std::uint32_t flags;
+        std::string output;
+    };
+
     std::string convert(std::string_view text, std::uint32_t flags) {
         const ConversionContext ctx{dict, switches};
         std::string out;
@@ -137,17 +144,18 @@ class Layouts : public ::testing::Test {
         return out;
     }
 
+    void runCases(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            EXPECT_EQ(convert(c.input, c.flags), c.output);
+        }
+    }
+
     CharDictionary dict = makeDictionary();
     EngineSwitches switches;
 };
 
 TEST_F(Layouts, LineEndsAndTheEndOfTheText) {
-    struct Case {
-        const char* id;
-        std::string input;
-        std::uint32_t flags;
-        std::string output;
-    };
     const std::vector<Case> cases = {
         {"ascii in both lines, above", ZHONG "a", flag::readingAbove, "zhonga\r\n" ZHONG "   a"},
         {"ascii in both lines, below", ZHONG "a", flag::hanziAbove, ZHONG "   a\r\nzhonga"},
@@ -170,10 +178,7 @@ TEST_F(Layouts, LineEndsAndTheEndOfTheText) {
          ZHONG WEN "    \r\nzhongwen\r\n" GUO " \r\nguo"},
         {"side by side, no reading", COMMA ZHONG, flag::hanziLeft, COMMA ZHONG "(zhong)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        EXPECT_EQ(convert(c.input, c.flags), c.output);
-    }
+    runCases(cases);
 }
 
 // A character (or, in word mode, a word) as it must appear in both lines.
@@ -310,12 +315,6 @@ TEST_F(Layouts, CommaTakesBackTheSpaceInBothLines) {
 }
 
 TEST_F(Layouts, WordModeTakesNoSpaceBack) {
-    struct Case {
-        const char* id;
-        std::string input;
-        std::uint32_t flags;
-        std::string output;
-    };
     const std::vector<Case> cases = {
         {"full-width comma stays in the hanzi line", JIU " " JIU " " COMMA ".", 0x8420,
          JIU "   " JIU "   " COMMA ".\r\njiu  jiu  " COMMA "."},
@@ -323,10 +322,7 @@ TEST_F(Layouts, WordModeTakesNoSpaceBack) {
         {"space between words stays, two lines", NI HAO " " ZHONG GUO ",", 0x8220,
          "nihao  zhongguo,\r\n" NI HAO "   " ZHONG GUO "    ,"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        EXPECT_EQ(convert(c.input, c.flags), c.output);
-    }
+    runCases(cases);
 }
 
 TEST(FullWidthPunctuation, ListedMarksOnly) {
