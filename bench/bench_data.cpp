@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <set>
 
-#include "engine/dictionary_loader.h"
-#include "engine/file_bytes.h"
-#include "engine/gbk.h"
-#include "engine/reporter.h"
+#include "dictionary/dictionary_loader.h"
 #include "synthetic_dat.h"
+#include "text/file_bytes.h"
+#include "text/gbk.h"
+#include "text/reporter.h"
 
 namespace orv::bench {
 namespace {

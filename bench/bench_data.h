@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/char_dictionary.h"
+#include "dictionary/char_dictionary.h"
 
 namespace orv::bench {
 

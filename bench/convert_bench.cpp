@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bench_data.h"
-#include "engine/conversion_flags.h"
-#include "engine/converter.h"
+#include "conversion/converter.h"
+#include "reading/conversion_flags.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/file_bytes.h"
-#include "engine/gbk.h"
-#include "engine/scrambled_file.h"
+#include "dictionary/scrambled_file.h"
 #include "synthetic_dat.h"
+#include "text/file_bytes.h"
+#include "text/gbk.h"
 
 namespace {
 

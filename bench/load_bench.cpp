@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_data.h"
-#include "engine/dictionary_loader.h"
-#include "engine/reporter.h"
+#include "dictionary/dictionary_loader.h"
+#include "text/reporter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bench_data.h"
-#include "engine/segmentation.h"
+#include "segmentation/segmentation.h"
 
 namespace {
 

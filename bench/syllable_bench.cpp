@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bench_data.h"
-#include "engine/conversion_flags.h"
-#include "engine/syllable.h"
+#include "reading/conversion_flags.h"
+#include "reading/syllable.h"
 
 namespace {
 

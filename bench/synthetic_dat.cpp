@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/file_bytes.h"
-#include "engine/scrambled_file.h"
+#include "dictionary/scrambled_file.h"
+#include "text/file_bytes.h"
 
 namespace orv::bench {
 namespace {

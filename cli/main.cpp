@@ -12,20 +12,20 @@
 #include <thread>
 #include <vector>
 
-#include "engine/conversion_driver.h"
-#include "engine/conversion_flags.h"
-#include "engine/dictionary_loader.h"
-#include "engine/file_bytes.h"
+#include "conversion/conversion_driver.h"
+#include "dictionary/dictionary_loader.h"
 #include "options.h"
 #include "platform/line_ends.h"
 #include "platform/mapped_file.h"
 #include "platform/opencc_simplified_mapper.h"
 #include "platform/system_locale.h"
 #include "platform/text_codec.h"
+#include "reading/conversion_flags.h"
 #include "settings/app_settings.h"
 #include "settings/engine_switches.h"
 #include "settings/replacement_rules.h"
 #include "settings/saved_options.h"
+#include "text/file_bytes.h"
 #include "text_pieces.h"
 
 namespace {

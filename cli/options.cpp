@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "engine/conversion_flags.h"
+#include "reading/conversion_flags.h"
 
 namespace orv::cli {
 

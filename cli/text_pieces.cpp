@@ -1,7 +1,7 @@
 #include "text_pieces.h"
 
-#include "engine/parallel.h"
 #include "platform/line_ends.h"
+#include "text/parallel.h"
 
 namespace orv::cli {
 

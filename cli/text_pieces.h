@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/conversion_driver.h"
+#include "conversion/conversion_driver.h"
 #include "platform/text_codec.h"
 
 namespace orv::cli {

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/char_dictionary.h"
-#include "engine/conversion_flags.h"
-#include "engine/converter.h"
-#include "engine/dictionary_loader.h"
-#include "engine/text_parts.h"
+#include "conversion/converter.h"
+#include "dictionary/char_dictionary.h"
+#include "dictionary/dictionary_loader.h"
+#include "reading/conversion_flags.h"
+#include "text/text_parts.h"
 
 namespace {
 

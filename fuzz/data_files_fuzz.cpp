@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/char_dictionary.h"
-#include "engine/dictionary_loader.h"
-#include "engine/polyphone.h"
-#include "engine/scrambled_file.h"
+#include "dictionary/char_dictionary.h"
+#include "dictionary/dictionary_loader.h"
+#include "dictionary/scrambled_file.h"
+#include "reading/polyphone.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

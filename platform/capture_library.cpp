@@ -1,8 +1,8 @@
-#include "capture_library.h"
+#include "platform/capture_library.h"
 
 #include <algorithm>
 
-#include "engine/gbk.h"
+#include "text/gbk.h"
 
 namespace orv {
 

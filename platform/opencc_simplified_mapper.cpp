@@ -1,9 +1,9 @@
-#include "opencc_simplified_mapper.h"
+#include "platform/opencc_simplified_mapper.h"
 
 #include <opencc.h>
 
-#include "engine/gbk.h"
-#include "text_codec.h"
+#include "platform/text_codec.h"
+#include "text/gbk.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "recording_capture_library.h"
+#include "platform/recording_capture_library.h"
 
 #include <utility>
 

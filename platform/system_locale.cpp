@@ -1,4 +1,4 @@
-#include "system_locale.h"
+#include "platform/system_locale.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "app_settings.h"
+#include "settings/app_settings.h"
 
 #include "settings/colour_string.h"
 #include "settings/point_size.h"

@@ -1,4 +1,4 @@
-#include "colour_string.h"
+#include "settings/colour_string.h"
 
 #include <cstdio>
 

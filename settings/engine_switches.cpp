@@ -1,4 +1,4 @@
-#include "engine_switches.h"
+#include "settings/engine_switches.h"
 
 namespace orv {
 

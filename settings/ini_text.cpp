@@ -1,8 +1,8 @@
-#include "ini_text.h"
+#include "settings/ini_text.h"
 
 #include <cstddef>
 
-#include "engine/gbk.h"
+#include "text/gbk.h"
 
 namespace orv {
 

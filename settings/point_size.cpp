@@ -1,4 +1,4 @@
-#include "point_size.h"
+#include "settings/point_size.h"
 
 #include <charconv>
 

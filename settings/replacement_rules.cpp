@@ -1,7 +1,7 @@
-#include "replacement_rules.h"
+#include "settings/replacement_rules.h"
 
-#include "engine/gbk.h"
 #include "settings/settings_keys.h"
+#include "text/gbk.h"
 
 namespace orv {
 

@@ -1,6 +1,6 @@
-#include "saved_options.h"
+#include "settings/saved_options.h"
 
-#include "engine/conversion_flags.h"
+#include "reading/conversion_flags.h"
 
 namespace orv {
 

@@ -1,13 +1,13 @@
-#include "settings_file.h"
+#include "settings/settings_file.h"
 
 #include <cstdint>
 #include <optional>
 #include <system_error>
 
-#include "engine/file_bytes.h"
-#include "engine/gbk.h"
 #include "platform/text_codec.h"
 #include "settings/atomic_file.h"
+#include "text/file_bytes.h"
+#include "text/gbk.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "settings_writers.h"
+#include "settings/settings_writers.h"
 
 #include <string>
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_bytes.h"
-#include "engine/scrambled_file.h"
-#include "tests/gbk_chars.h"
-#include "tests/temp_dir.h"
+#include "dictionary/scrambled_file.h"
+#include "gbk_chars.h"
+#include "temp_dir.h"
+#include "text/file_bytes.h"
 
 extern char** environ;
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/file_bytes.h"
-#include "engine/gbk.h"
-#include "engine/scrambled_file.h"
+#include "dictionary/scrambled_file.h"
+#include "text/file_bytes.h"
+#include "text/gbk.h"
 
 namespace orv {
 namespace {

@@ -10,17 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/char_dictionary.h"
-#include "engine/conversion_flags.h"
-#include "engine/converter.h"
-#include "engine/dictionary_loader.h"
-#include "engine/file_bytes.h"
-#include "engine/gbk.h"
-#include "engine/polyphone.h"
-#include "engine/scrambled_file.h"
+#include "conversion/converter.h"
+#include "dictionary/char_dictionary.h"
+#include "dictionary/dictionary_loader.h"
+#include "dictionary/scrambled_file.h"
+#include "labelled_sentences.h"
+#include "measure.h"
 #include "platform/text_codec.h"
-#include "tools/accuracy/labelled_sentences.h"
-#include "tools/accuracy/measure.h"
+#include "reading/conversion_flags.h"
+#include "reading/polyphone.h"
+#include "text/file_bytes.h"
+#include "text/gbk.h"
 
 namespace orv {
 namespace {

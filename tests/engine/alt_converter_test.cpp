@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/conversion_flags.h"
-#include "engine/converter.h"
-#include "tests/engine/hanzi.h"
+#include "conversion/converter.h"
+#include "engine/hanzi.h"
+#include "reading/conversion_flags.h"
 
 namespace orv {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/char_index.h"
+#include "dictionary/char_index.h"
 
 #include <gtest/gtest.h>
 

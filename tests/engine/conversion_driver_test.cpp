@@ -1,11 +1,11 @@
-#include "engine/conversion_driver.h"
+#include "conversion/conversion_driver.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/conversion_flags.h"
-#include "engine/text_parts.h"
-#include "tests/engine/hanzi.h"
-#include "tests/temp_dir.h"
+#include "engine/hanzi.h"
+#include "reading/conversion_flags.h"
+#include "temp_dir.h"
+#include "text/text_parts.h"
 
 namespace orv {
 namespace {

@@ -1,13 +1,13 @@
-#include "engine/converter.h"
+#include "conversion/converter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/conversion_flags.h"
-#include "engine/gbk.h"
-#include "tests/engine/hanzi.h"
+#include "engine/hanzi.h"
+#include "reading/conversion_flags.h"
+#include "text/gbk.h"
 
 namespace orv {
 namespace {

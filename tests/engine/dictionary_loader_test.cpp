@@ -1,4 +1,4 @@
-#include "engine/dictionary_loader.h"
+#include "dictionary/dictionary_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/file_bytes.h"
-#include "engine/gbk.h"
-#include "engine/scrambled_file.h"
-#include "tests/engine/hanzi.h"
-#include "tests/temp_dir.h"
+#include "dictionary/scrambled_file.h"
+#include "engine/hanzi.h"
+#include "temp_dir.h"
+#include "text/file_bytes.h"
+#include "text/gbk.h"
 
 namespace orv {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/gbk.h"
+#include "text/gbk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/layout_writer.h"
+#include "layout/layout_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/char_dictionary.h"
-#include "engine/conversion_flags.h"
-#include "engine/converter.h"
-#include "engine/gbk.h"
-#include "engine/syllable.h"
-#include "tests/gbk_chars.h"
+#include "conversion/converter.h"
+#include "dictionary/char_dictionary.h"
+#include "gbk_chars.h"
+#include "reading/conversion_flags.h"
+#include "reading/syllable.h"
+#include "text/gbk.h"
 
 namespace orv {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/line_wrap.h"
+#include "text/line_wrap.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/hanzi.h"
+#include "engine/hanzi.h"
 
 namespace orv {
 namespace {

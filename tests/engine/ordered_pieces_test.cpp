@@ -1,4 +1,4 @@
-#include "engine/ordered_pieces.h"
+#include "text/ordered_pieces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The lookups over a character's phrase records must give exactly what a scan
 // through the records gives: same phrase, same reading, same second reading,
 // wherever the character stands and whatever bytes surround it.
-#include "engine/phrase_windows.h"
+#include "reading/phrase_windows.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "engine/polyphone.h"
+#include "reading/polyphone.h"
 
 namespace orv {
 namespace {

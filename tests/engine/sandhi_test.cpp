@@ -1,19 +1,19 @@
-#include "engine/sandhi.h"
+#include "reading/sandhi.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/char_dictionary.h"
-#include "engine/conversion_flags.h"
-#include "engine/converter.h"
-#include "engine/dictionary_loader.h"
-#include "engine/file_bytes.h"
-#include "engine/reporter.h"
-#include "engine/scrambled_file.h"
-#include "tests/gbk_chars.h"
-#include "tests/temp_dir.h"
+#include "conversion/converter.h"
+#include "dictionary/char_dictionary.h"
+#include "dictionary/dictionary_loader.h"
+#include "dictionary/scrambled_file.h"
+#include "gbk_chars.h"
+#include "reading/conversion_flags.h"
+#include "temp_dir.h"
+#include "text/file_bytes.h"
+#include "text/reporter.h"
 
 namespace orv {
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/scrambled_file.h"
+#include "dictionary/scrambled_file.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/file_bytes.h"
-#include "tests/temp_dir.h"
+#include "temp_dir.h"
+#include "text/file_bytes.h"
 
 namespace orv {
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/syllable.h"
+#include "reading/syllable.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/conversion_flags.h"
-#include "tests/engine/hanzi.h"
+#include "engine/hanzi.h"
+#include "reading/conversion_flags.h"
 
 namespace orv {
 namespace {

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "engine/char_dictionary.h"
-#include "engine/converter.h"
+#include "conversion/converter.h"
+#include "dictionary/char_dictionary.h"
 #include "platform/line_ends.h"
 
 namespace orv {

@@ -1,4 +1,4 @@
-#include "engine/segmentation.h"
+#include "segmentation/segmentation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_bytes.h"
-#include "engine/word_lists.h"
-#include "tests/gbk_chars.h"
-#include "tests/temp_dir.h"
+#include "gbk_chars.h"
+#include "segmentation/word_lists.h"
+#include "temp_dir.h"
+#include "text/file_bytes.h"
 
 namespace orv {
 namespace {

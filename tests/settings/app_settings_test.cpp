@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/file_bytes.h"
 #include "settings/colour_string.h"
 #include "settings/point_size.h"
 #include "settings/settings_writers.h"
-#include "tests/temp_dir.h"
+#include "temp_dir.h"
+#include "text/file_bytes.h"
 
 namespace orv {
 namespace {

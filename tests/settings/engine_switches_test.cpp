@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/conversion_flags.h"
+#include "reading/conversion_flags.h"
 #include "settings/saved_options.h"
 
 namespace orv {

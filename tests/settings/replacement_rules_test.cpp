@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/file_bytes.h"
-#include "engine/gbk.h"
-#include "tests/temp_dir.h"
+#include "temp_dir.h"
+#include "text/file_bytes.h"
+#include "text/gbk.h"
 
 namespace orv {
 namespace {

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/file_bytes.h"
 #include "settings/atomic_file.h"
-#include "tests/temp_dir.h"
+#include "temp_dir.h"
+#include "text/file_bytes.h"
 
 namespace orv {
 namespace {

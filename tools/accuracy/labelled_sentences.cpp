@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/file_bytes.h"
+#include "text/file_bytes.h"
 
 namespace orv::accuracy {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/dictionary_loader.h"
+#include "dictionary/dictionary_loader.h"
 #include "labelled_sentences.h"
 #include "measure.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/conversion_driver.h"
-#include "engine/conversion_flags.h"
-#include "engine/gbk.h"
+#include "conversion/conversion_driver.h"
 #include "platform/text_codec.h"
+#include "reading/conversion_flags.h"
+#include "text/gbk.h"
 
 namespace orv::accuracy {
 

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/char_dictionary.h"
-#include "engine/converter.h"
+#include "conversion/converter.h"
+#include "dictionary/char_dictionary.h"
 #include "labelled_sentences.h"
 
 namespace orv::accuracy {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/file_bytes.h"
-#include "engine/scrambled_file.h"
+#include "dictionary/scrambled_file.h"
+#include "text/file_bytes.h"
 
 namespace {
 

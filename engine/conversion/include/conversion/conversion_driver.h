@@ -1,0 +1,75 @@
+// The steps of a conversion that every face of the program shares (the
+// dialog, the clipboard paths, the command line): segment, wrap, convert.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "conversion/converter.h"
+#include "segmentation/segmentation.h"
+
+namespace orv {
+
+// What survives from one conversion to the next.
+struct ConversionSession {
+    std::string polyphoneCharsInResult;  // polyphonic characters met by the last run
+    std::string preSegmentationText;     // the text before the last segmentation
+    std::uint32_t lastFlags = 0;
+    SegmentationLists segmentation;
+};
+
+struct DriverOptions {
+    const SimplifiedMapper* simplifier = nullptr;
+    // With more than one thread a long text reports its progress from
+    // whichever thread hands a piece on.
+    Progress* progress = nullptr;
+    // A long text may be cut at line ends into this many parts converted at
+    // the same time; the result is the same as in one piece.
+    unsigned threads = 1;
+    // Whether the session keeps the polyphonic characters met (for the
+    // dialog's corrections); a caller without corrections saves the work.
+    bool keepPolyphoneChars = true;
+};
+
+// Receives a converted text piece by piece.
+class PieceSink {
+  public:
+    virtual ~PieceSink() = default;
+    // Turns a converted piece (GBK) into what `deliver` gets, in `out` (empty,
+    // its capacity reused); `converted` may be taken. Runs on the thread that
+    // converted the piece, on several threads at once.
+    virtual void finish(std::string& converted, std::string& out) { out.swap(converted); }
+    // Gets the finished pieces in order, one at a time; false stops the
+    // conversion.
+    virtual bool deliver(std::string& piece) = 0;
+};
+
+// Converts `input` (GBK) with `flags` like runConversionPieces, handing the
+// result on to `sink` as it is made. Returns false when the sink stopped it.
+bool runConversionStream(const CharDictionary& dict, const EngineSwitches& switches,
+                         ConversionSession& session, const std::filesystem::path& startFolder,
+                         std::string& input, std::uint32_t flags, const DriverOptions& options,
+                         PieceSink& sink);
+
+// Converts `input` (GBK) with `flags`. With the segmentation flag the text is
+// first saved in the session and replaced by its segmented form (when the
+// word lists load), so a caller can show it. Returns the result in pieces
+// that, joined, are the result text; each piece but the last ends with a line
+// end.
+std::vector<std::string> runConversionPieces(const CharDictionary& dict,
+                                             const EngineSwitches& switches,
+                                             ConversionSession& session,
+                                             const std::filesystem::path& startFolder,
+                                             std::string& input, std::uint32_t flags,
+                                             const DriverOptions& options = {});
+
+// The same, joined into one text.
+std::string runConversion(const CharDictionary& dict, const EngineSwitches& switches,
+                          ConversionSession& session, const std::filesystem::path& startFolder,
+                          std::string& input, std::uint32_t flags,
+                          const SimplifiedMapper* simplifier = nullptr,
+                          Progress* progress = nullptr);
+
+}  // namespace orv

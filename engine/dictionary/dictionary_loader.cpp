@@ -1,0 +1,97 @@
+#include "dictionary/dictionary_loader.h"
+
+#include "dictionary/scrambled_file.h"
+#include "text/file_bytes.h"
+#include "text/gbk.h"
+
+namespace orv {
+
+namespace {
+
+constexpr std::string_view kIdeographicSpace = "\xA1\xA1";  // "　"
+constexpr std::string_view kMissingFile = "缺少文件!";
+
+void readDat(std::string& target, const std::filesystem::path& dat, const char* name,
+             Reporter& reporter) {
+    if (readScrambledFile(target, dat / name) == ScrambledRead::badTrailer)
+        reporter.showMessage(kMissingFile, kMissingFile);
+}
+
+// A user's plain file: empty when absent; full-width spaces act as spaces.
+std::string readUserFile(const std::filesystem::path& dat, const char* name) {
+    std::string text;
+    readPlainFile(dat / name, text);
+    gbk::replaceAll(text, kIdeographicSpace, " ");
+    return text;
+}
+
+}  // namespace
+
+void parsePhraseText(std::string_view text, PhraseMap& map) {
+    map.clear();
+    std::size_t dot = gbk::find(text, ".");
+    while (dot != gbk::npos) {
+        // A "." without a whole key after it ends the text: no record can follow.
+        if (dot + 3 > text.size()) break;
+        std::string key(text.substr(dot + 1, 2));
+        const std::size_t recordStart = dot + 3;
+        const std::size_t next = gbk::find(text, ".", recordStart);
+        // The record ends before the byte in front of the next "." (its line end).
+        const std::size_t recordEnd =
+            next == gbk::npos ? text.size() : (next > recordStart ? next - 1 : recordStart);
+        const std::string_view record =
+            gbk::trim(text.substr(recordStart, recordEnd - recordStart));
+        if (!record.empty()) {
+            std::string& value = map[key];
+            value += '\n';
+            value += record;
+        }
+        // Resume right after this block's key, so an empty block never hides the
+        // "." of the block after it (in a file whose lines end in LF alone).
+        dot = next;
+    }
+}
+
+void parseBopomofoText(std::string_view text, BopomofoMap& map) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos) lf = text.size();
+        const std::string_view piece = gbk::trim(text.substr(start, lf - start));
+        const std::size_t tab = piece.find('\t');
+        if (tab != std::string_view::npos)
+            map[std::string(piece.substr(0, tab))] = std::string(piece.substr(tab + 1));
+        start = lf + 1;
+    }
+}
+
+void loadDictionary(CharDictionary& dict, const std::filesystem::path& startFolder,
+                    const LoadOptions& options, Reporter& reporter) {
+    const std::filesystem::path dat = startFolder / "dat";
+    ShippedTexts& shipped = dict.shipped;
+    readDat(shipped.charReadings, dat, options.big5System ? "e6.dat" : "e3.dat", reporter);
+    readDat(shipped.phrases, dat, options.big5System ? "e5.dat" : "e2.dat", reporter);
+    readDat(shipped.altCharReadings, dat, "e8.dat", reporter);
+    readDat(shipped.altPhrases, dat, "e7.dat", reporter);
+    readDat(dict.kanaReadings, dat, "e1.dat", reporter);
+    readDat(dict.wubiCodes, dat, "e9.dat", reporter);
+
+    // The user's own files come first, so their lines are found first. The
+    // shipped part is kept apart so that a reload never joins a file twice.
+    dict.altPolyphonePhrases = readUserFile(dat, "duoyinzi_yueyu.txt") + shipped.altPhrases;
+    const std::string phraseText = readUserFile(dat, "duoyinzi.txt") + shipped.phrases;
+    dict.altCharReadings = readUserFile(dat, "shengpizi_yueyu.txt") + shipped.altCharReadings;
+    dict.charReadings = readUserFile(dat, "shengpizi.txt") + shipped.charReadings;
+
+    parsePhraseText(phraseText, dict.polyphonePhrases);
+
+    std::string bopomofoText;
+    readDat(bopomofoText, dat, "e4.dat", reporter);
+    parseBopomofoText(bopomofoText, dict.bopomofo);
+
+    if (options.thirdToneSandhi)
+        readPlainFile(dat / "shangshengbiandiao.txt", dict.thirdToneSandhi);
+    reindex(dict);
+}
+
+}  // namespace orv

@@ -1,0 +1,44 @@
+#include "text/file_bytes.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace orv {
+
+namespace {
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+}  // namespace
+
+std::optional<std::string> readFileBytes(const std::filesystem::path& path) {
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f) return std::nullopt;
+    std::string bytes;
+    char buf[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+        bytes.append(buf, got);
+    if (std::ferror(f.get())) return std::nullopt;
+    return bytes;
+}
+
+bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {
+    File f(std::fopen(path.c_str(), "wb"));
+    if (!f) return false;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
+        return false;
+    return std::fclose(f.release()) == 0;
+}
+
+bool readPlainFile(const std::filesystem::path& path, std::string& target) {
+    std::optional<std::string> bytes = readFileBytes(path);
+    if (!bytes) return false;
+    std::size_t nul = bytes->find('\0');
+    if (nul != std::string::npos) bytes->resize(nul);
+    target = std::move(*bytes);
+    return true;
+}
+
+}  // namespace orv

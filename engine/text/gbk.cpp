@@ -1,0 +1,89 @@
+#include "text/gbk.h"
+
+#include <cstring>
+
+namespace orv::gbk {
+
+std::size_t find(std::string_view text, std::string_view needle, std::size_t from) {
+    if (needle.empty()) return from <= text.size() ? from : npos;
+    const std::size_t n = needle.size();
+    const char first = needle[0];
+    std::size_t i = from;
+    while (i + n <= text.size()) {
+        if (text[i] == first && std::memcmp(text.data() + i, needle.data(), n) == 0) return i;
+        i += charLength(text, i);
+    }
+    return npos;
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty()) return;
+    std::size_t pos = find(text, from);
+    if (pos == npos) return;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    while (pos != npos) {
+        out.append(text, copied, pos - copied);
+        out.append(to);
+        copied = pos + from.size();
+        pos = find(text, from, copied);
+    }
+    out.append(text, copied, npos);
+    text.swap(out);
+}
+
+std::string_view trim(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && isSpace(text[b]))
+        ++b;
+    while (e > b && isSpace(text[e - 1]))
+        --e;
+    return text.substr(b, e - b);
+}
+
+void trimInPlace(std::string& text) {
+    std::string_view t = trim(text);
+    if (t.size() == text.size()) return;
+    std::size_t start = static_cast<std::size_t>(t.data() - text.data());
+    text.erase(start + t.size());
+    text.erase(0, start);
+}
+
+namespace {
+template <typename F>
+void mapAscii(std::string& text, F f) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t len = charLength(text, i);
+        if (len == 1 && !isLeadByte(text[i])) text[i] = f(text[i]);
+        i += len;
+    }
+}
+}  // namespace
+
+void toUpperAscii(std::string& text) {
+    mapAscii(text, [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+}
+
+void toLowerAscii(std::string& text) {
+    mapAscii(text, [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+}
+
+bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size();) {
+        const std::size_t len = charLength(a, i);
+        if (len == 2) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+        } else {
+            char x = a[i], y = b[i];
+            if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+            if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+            if (x != y) return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+}  // namespace orv::gbk
