@@ -91,10 +91,11 @@ int main(int argc, char** argv) {
     const orv::ReplacementSettings rules =
         orv::loadReplacementRules(orv::SettingsFile(orv::settingsPath(startFolder)));
     orv::EngineSwitches switches;
-    orv::fillEngineSwitches(switches, settings, rules, options.wubiVersion.has_value());
+    orv::fillEngineSwitches(switches, settings, rules);
     // --wubi names the version; the settings' "WubiVer" is only the default.
-    if (options.wubiVersion) switches.wubiVersion = *options.wubiVersion;
-    if (options.alt) switches.altNotation = *options.alt;
+    switches.notation = orv::chooseNotation(false, options.wubiVersion.has_value(),
+                                            options.wubiVersion.value_or(settings.wubiVer),
+                                            options.alt.value_or(false));
 
     const bool big5 = orv::isBig5System();
     orv::CharDictionary dict;

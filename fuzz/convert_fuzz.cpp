@@ -45,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 5), size - 5);
 
     orv::EngineSwitches switches;
-    switches.altNotation = mode & 1;
-    switches.wubiVersion = (mode >> 1) & 3;
+    constexpr orv::Notation kNotations[] = {orv::Notation::pinyin, orv::Notation::altNotation,
+                                            orv::Notation::wubi86, orv::Notation::wubi98};
+    switches.notation = kNotations[mode & 3];
     switches.thirdToneSandhi = mode & 8;
     switches.yiQiBaBu = mode & 16;
     switches.replacementOn = mode & 32;
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string polyphones;
     const orv::ConversionContext ctx{dict, switches, nullptr, nullptr, &polyphones};
     std::string out;
-    if (switches.altNotation && switches.wubiVersion == 0)
+    if (switches.notation == orv::Notation::altNotation)
         orv::convertAltNotation(ctx, text, flags, out);
     else
         orv::convertVavaza(ctx, text, flags, out);
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
             const orv::ConversionContext partCtx{dict, switches, nullptr, nullptr, nullptr};
             const orv::TextPart part{text, cuts[k], cuts[k + 1]};
-            if (switches.altNotation && switches.wubiVersion == 0)
+            if (switches.notation == orv::Notation::altNotation)
                 orv::convertAltNotationPart(partCtx, part, flags, piece);
             else
                 orv::convertVavazaPart(partCtx, part, flags, piece);
@@ -80,6 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     constexpr std::uint32_t kChanging = orv::flag::hanziOnly | orv::flag::segmentation |
                                         orv::flag::twoLineLayouts | orv::flag::spaces;
-    if (ascii && !(flags & kChanging) && !switches.altNotation && out != text) __builtin_trap();
+    if (ascii && !(flags & kChanging) && switches.notation != orv::Notation::altNotation && out != text) __builtin_trap();
     return 0;
 }

@@ -3,10 +3,9 @@
 namespace orv {
 
 void fillEngineSwitches(EngineSwitches& switches, const AppSettings& settings,
-                        const ReplacementSettings& replacement, bool wubiCodesOn) {
+                        const ReplacementSettings& replacement) {
     switches.markLeft = settings.markLeft;
     switches.markRight = settings.markRight;
-    switches.wubiVersion = !wubiCodesOn ? 0 : settings.wubiVer == 1 ? 1 : 2;
     switches.thirdToneSandhi = settings.shangShengBianDiao != 0;
     switches.yiQiBaBu = settings.yiQiBaBu != 0;
     switches.replacementOn = replacement.replacementOn;

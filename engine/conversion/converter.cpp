@@ -64,7 +64,7 @@ class StandardConverter {
         // bytes before it nor those after it ever stand next to it there.
         // Either way only its own reading can come out; one well-predicted
         // branch covers both, right in the walk's loop.
-        if (walk.ctx.switches.wubiVersion == 0 && readsAlone(walk, text, i)) {
+        if (!isWubi(walk.ctx.switches.notation) && readsAlone(walk, text, i)) {
             const std::string_view ch = text.substr(i, 2);
             walk.emitReading(ch, ownReading(walk, ch, gbk::code(ch, 0)));
             // With readings only, the characters that follow and read alone
@@ -128,7 +128,7 @@ class StandardConverter {
         const CharDictionary& dict = walk.ctx.dict;
         const std::string_view ch = text.substr(i, 2);
         const unsigned code = gbk::code(ch, 0);
-        const int wubi = walk.ctx.switches.wubiVersion;
+        const int wubi = wubiVersionOf(walk.ctx.switches.notation);
         if (wubi != 0) {
             walk.emitReading(ch, cache_.byChar(code, [&] {
                 return formatPlain(walk, wubiCode(dict, ch, wubi));
@@ -256,8 +256,7 @@ std::string_view simplifiedInput(const ConversionContext& ctx, std::string_view 
 PartConverter::PartConverter(const CharDictionary& dict, const EngineSwitches& switches,
                              std::uint32_t flags)
     : flags_(flags) {
-    // Wubi codes win over the alternative notation.
-    if (!switches.altNotation || switches.wubiVersion != 0)
+    if (switches.notation != Notation::altNotation)
         standard_ = std::make_unique<StandardConverter>(dict);
 }
 

@@ -39,9 +39,9 @@ TEST_F(Driver, WrapsTheInputBeforeConverting) {
 }
 
 TEST_F(Driver, WubiCodesWinOverTheAltNotation) {
-    switches_.altNotation = true;
+    switches_.notation = Notation::altNotation;
     EXPECT_EQ(run(hz::zhong, 0), "zung1");
-    switches_.wubiVersion = 1;
+    switches_.notation = chooseNotation(false, true, 1, true);
     EXPECT_EQ(run(hz::zhong, 0), "khk");
 }
 

@@ -197,16 +197,16 @@ class WubiConvert : public Convert {
 };
 
 TEST_F(WubiConvert, CodesForEitherVersion) {
-    switches_.wubiVersion = 1;
+    switches_.notation = Notation::wubi86;
     EXPECT_EQ(convert(hz::zhong + hz::jia + hz::wen + hz::da, toneDigits), "khkpeuyygy" + hz::da);
     EXPECT_EQ(convert(hz::hang, 0), "");
     EXPECT_TRUE(polyphoneChars_.empty());
-    switches_.wubiVersion = 2;
+    switches_.notation = Notation::wubi98;
     EXPECT_EQ(convert(hz::zhong + hz::jia + hz::wen + hz::hang, spaces), "khk pe yygy  ");
 }
 
 TEST_F(WubiConvert, CaseStepInFull) {
-    switches_.wubiVersion = 1;
+    switches_.notation = Notation::wubi86;
     const std::pair<std::uint32_t, std::string> cases[] = {
         {capitalize, "KhkPeu"},
         {allCaps, "KHKPEU"},

@@ -18,9 +18,9 @@ TEST(EngineSwitches, TakeTheSettingsAndKeepTheDialogsOwn) {
     s.lineWrapOn = 1;
     ReplacementSettings rules{true, {"lv", "lu"}};
     EngineSwitches sw;
-    sw.altNotation = true;
-    fillEngineSwitches(sw, s, rules, false);
-    EXPECT_TRUE(sw.altNotation);
+    sw.notation = Notation::altNotation;
+    fillEngineSwitches(sw, s, rules);
+    EXPECT_EQ(sw.notation, Notation::altNotation);
     EXPECT_EQ(sw.markLeft, "[");
     EXPECT_EQ(sw.markRight, "]");
     EXPECT_TRUE(sw.thirdToneSandhi);
@@ -29,22 +29,23 @@ TEST(EngineSwitches, TakeTheSettingsAndKeepTheDialogsOwn) {
     EXPECT_EQ(sw.wrapWidth, 12);
     EXPECT_TRUE(sw.replacementOn);
     EXPECT_EQ(sw.replacementRules, rules.rules);
-    EXPECT_EQ(sw.wubiVersion, 0);
 }
 
-TEST(EngineSwitches, WubiVersionOnlyWithTheCheckBox) {
+TEST(Notation, KanaThenWubiThenTheAltNotation) {
+    using N = Notation;
     struct Case {
+        bool kana, wubi;
         int wubiVer;
-        bool checkBox;
-        int expected;
-    } cases[] = {{1, false, 0}, {2, false, 0}, {1, true, 1}, {2, true, 2}, {0, true, 2}};
-    for (const Case& c : cases) {
-        AppSettings s;
-        s.wubiVer = c.wubiVer;
-        EngineSwitches sw;
-        fillEngineSwitches(sw, s, {}, c.checkBox);
-        EXPECT_EQ(sw.wubiVersion, c.expected) << c.wubiVer << " " << c.checkBox;
-    }
+        bool alt;
+        N expected;
+    } cases[] = {
+        {false, false, 1, false, N::pinyin}, {false, false, 2, true, N::altNotation},
+        {false, true, 1, false, N::wubi86},  {false, true, 2, true, N::wubi98},
+        {false, true, 0, false, N::wubi98},  {true, true, 1, true, N::kana},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chooseNotation(c.kana, c.wubi, c.wubiVer, c.alt), c.expected)
+            << c.kana << c.wubi << c.wubiVer << c.alt;
 }
 
 TEST(SavedOptions, NeverSavedGivesFirstRunOptions) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/notation.h"
 #include "conversion/simplified_mapper.h"
 #include "dictionary/char_dictionary.h"
 #include "text/reporter.h"
@@ -17,10 +18,9 @@ namespace orv {
 
 // Engine switches that live outside the option word.
 struct EngineSwitches {
-    bool altNotation = false;  // 澜星注式 instead of pinyin
-    int wubiVersion = 0;       // 0: readings; 1: Wubi-86 codes; any other: Wubi-98
-    bool lineWrapOn = false;   // simulated line wrap of the input
-    int wrapWidth = 30;        // columns per wrapped line
+    Notation notation = Notation::pinyin;
+    bool lineWrapOn = false;  // simulated line wrap of the input
+    int wrapWidth = 30;       // columns per wrapped line
     bool replacementOn = false;
     std::vector<std::string> replacementRules;  // find, replace, find, replace...
     bool thirdToneSandhi = false;
