@@ -6,6 +6,7 @@
 
 #include "bench_data.h"
 #include "segmentation/segmentation.h"
+#include "segmentation/word_lists.h"
 
 namespace {
 
@@ -13,13 +14,13 @@ void BM_SegmentText(benchmark::State& state) {
     const auto& text = orv::bench::gbkText();
     orv::SegmentationLists lists;
     std::string out;
-    if (!orv::segmentText(lists, orv::bench::startFolder(), "", out)) {
+    if (!orv::loadSegmentationLists(lists, orv::bench::startFolder())) {
         state.SkipWithError("word lists missing");
         return;
     }
     for (auto _ : state) {
         out.clear();
-        orv::segmentText(lists, orv::bench::startFolder(), text, out);
+        orv::segmentText(lists, text, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));

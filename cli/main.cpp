@@ -1,5 +1,6 @@
 // orvalis-cli: converts a file or standard input exactly as the dialog's
 // convert button would, with the dictionaries of ./dat.
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -12,19 +13,15 @@
 #include <thread>
 #include <vector>
 
-#include "conversion/conversion_driver.h"
-#include "dictionary/dictionary_loader.h"
+#include "core/converter_core.h"
 #include "options.h"
 #include "platform/line_ends.h"
 #include "platform/mapped_file.h"
 #include "platform/opencc_simplified_mapper.h"
 #include "platform/system_locale.h"
 #include "platform/text_codec.h"
+#include "polyphone_marks.h"
 #include "reading/conversion_flags.h"
-#include "settings/app_settings.h"
-#include "settings/engine_switches.h"
-#include "settings/replacement_rules.h"
-#include "settings/saved_options.h"
 #include "text/file_bytes.h"
 #include "text_pieces.h"
 
@@ -63,6 +60,68 @@ bool writeOutput(const std::string& bytes) {
            std::fflush(stdout) == 0;
 }
 
+// The folder whose dat/ holds the dictionaries: --data's parent, else the
+// current directory when it has dat/, else the installed data.
+std::optional<std::filesystem::path> startFolderFor(const orv::cli::Options& options,
+                                                    std::string& error) {
+    std::error_code ec;
+    if (!options.dataFolder.empty()) {
+        const std::filesystem::path dat =
+            std::filesystem::absolute(options.dataFolder, ec).lexically_normal();
+        const std::filesystem::path folder = dat.filename().empty() ? dat.parent_path() : dat;
+        if (folder.filename() != "dat" || !std::filesystem::is_directory(folder, ec)) {
+            error = "--data: " + options.dataFolder + " is not a folder named dat";
+            return std::nullopt;
+        }
+        return folder.parent_path();
+    }
+    std::filesystem::path current = std::filesystem::current_path(ec);
+#ifdef ORVALIS_INSTALLED_START_FOLDER
+    const std::filesystem::path installed(ORVALIS_INSTALLED_START_FOLDER);
+    if (!std::filesystem::is_directory(current / "dat", ec) &&
+        std::filesystem::is_directory(installed / "dat", ec))
+        return installed;
+#endif
+    return current;
+}
+
+// The tables a conversion reads: the first it cannot do without, the others
+// make it poorer when they are missing.
+std::vector<std::string> tablesRead(orv::Notation notation, std::uint32_t flags, bool big5) {
+    switch (notation) {
+        case orv::Notation::altNotation:
+            return {"e8.dat", "e7.dat"};
+        case orv::Notation::wubi86:
+        case orv::Notation::wubi98:
+            return {"e9.dat"};
+        default:
+            break;
+    }
+    std::vector<std::string> tables = {big5 ? "e6.dat" : "e3.dat", big5 ? "e5.dat" : "e2.dat"};
+    if (flags & orv::flag::bopomofo) tables.emplace_back("e4.dat");
+    return tables;
+}
+
+// Names every table the conversion reads that the load could not use; false
+// when the conversion cannot go on without it.
+bool reportLoad(const orv::LoadReport& report, const std::filesystem::path& dat,
+                const std::vector<std::string>& tables) {
+    bool usable = true;
+    auto tell = [&](const std::vector<std::string>& names, const char* what) {
+        for (const std::string& name : names) {
+            const auto at = std::find(tables.begin(), tables.end(), name);
+            if (at == tables.end()) continue;
+            const bool needed = at == tables.begin();
+            usable = usable && !needed;
+            std::fprintf(stderr, "%s: %s%s %s\n", kProgram,
+                         needed ? "" : "warning: ", (dat / name).c_str(), what);
+        }
+    };
+    tell(report.missing, "is missing");
+    tell(report.damaged, "is damaged");
+    return usable;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +132,10 @@ int main(int argc, char** argv) {
     const orv::cli::Options& options = *parsed.options;
     if (options.help) return writeOutput(orv::cli::kUsage) ? 0 : 1;
     if (options.version) return writeOutput("orvalis-cli 0.1.0\n") ? 0 : 1;
+
+    std::string folderError;
+    const std::optional<std::filesystem::path> startFolder = startFolderFor(options, folderError);
+    if (!startFolder) return fail(folderError, 2);
 
     // A file is mapped rather than copied; a stream (or a file that cannot be
     // mapped) is read whole.
@@ -85,49 +148,52 @@ int main(int argc, char** argv) {
         return fail("cannot read " + what + ": " + std::strerror(errno), 1);
     }
 
-    std::error_code ec;
-    const std::filesystem::path startFolder = std::filesystem::current_path(ec);
-    const orv::AppSettings settings = orv::loadSettings(startFolder);
-    const orv::ReplacementSettings rules =
-        orv::loadReplacementRules(orv::SettingsFile(orv::settingsPath(startFolder)));
-    orv::EngineSwitches switches;
-    orv::fillEngineSwitches(switches, settings, rules);
-    // --wubi names the version; the settings' "WubiVer" is only the default.
-    switches.notation = orv::chooseNotation(false, options.wubiVersion.has_value(),
-                                            options.wubiVersion.value_or(settings.wubiVer),
-                                            options.alt.value_or(false));
-
     const bool big5 = orv::isBig5System();
-    orv::CharDictionary dict;
-    StderrReporter reporter;
-    orv::loadDictionary(dict, startFolder, orv::LoadOptions{big5, switches.thirdToneSandhi},
-                        reporter);
-
-    const std::uint32_t flags =
-        orv::cli::effectiveFlags(options, orv::restoredOptionFlags(settings.type, big5));
-    if (options.wrapWidth) {
-        switches.lineWrapOn = true;
-        switches.wrapWidth = *options.wrapWidth;
+    std::unique_ptr<orv::OpenccSimplifiedMapper> simplifier;
+    orv::ConverterCore core(orv::CoreEnvironment{*startFolder, big5, nullptr, nullptr});
+    core.readSettings();
+    core.loadReplacementRules();
+    // --wubi names the version; the settings' "WubiVer" is only the default.
+    if (options.wubiVersion) {
+        core.modes.wubiCodes = true;
+        core.settings().wubiVer = *options.wubiVersion;
     }
+    core.modes.altNotation = options.alt.value_or(false);
+    if (options.wrapWidth) {
+        core.settings().lineWrapOn = 1;
+        core.settings().splitLine = *options.wrapWidth;
+    }
+
+    const std::uint32_t flags = orv::cli::effectiveFlags(options, core.startFlags());
+    StderrReporter reporter;
+    const orv::LoadReport load = core.loadDictionaries(reporter);
+    if (!reportLoad(load, core.dataFolder(), tablesRead(core.notation(), flags, big5)))
+        return fail("cannot convert without the dictionaries", 1);
+    if ((flags & orv::flag::segmentation) && !core.wordListsAvailable())
+        std::fprintf(stderr,
+                     "%s: warning: the word lists %s are missing; the text is not segmented\n",
+                     kProgram, (core.dataFolder() / "分词2.txt … 分词5.txt").c_str());
 
     const unsigned threads = options.threads.value_or(defaultThreads());
     orv::GbkText input = orv::cli::decodeInputText(
         bytes ? std::string_view(*bytes) : mapped->bytes(), options.inputEncoding, threads);
     bytes.reset();
     mapped.reset();
-    std::unique_ptr<orv::OpenccSimplifiedMapper> simplifier;
-    if (flags & orv::flag::traditional)
+    if (flags & orv::flag::traditional) {
         simplifier = std::make_unique<orv::OpenccSimplifiedMapper>();
-    orv::ConversionSession session;
-    orv::DriverOptions driver;
-    driver.simplifier = simplifier.get();
-    driver.threads = threads;
-    driver.keepPolyphoneChars = false;
+        core.setSimplifier(simplifier.get());
+    }
+
+    orv::ConvertOptions convert;
+    convert.threads = threads;
+    // Only marking needs the polyphonic characters met.
+    convert.keepPolyphoneChars = (flags & orv::flag::markPolyphones) != 0;
+    const orv::cli::PolyphoneMarks marks =
+        isatty(fileno(stdout)) ? orv::cli::terminalMarks() : orv::cli::fileMarks();
     // The result is written piece by piece while the rest still converts.
-    orv::cli::OutputWriter writer(stdout, input.placeholders, options.crlf, options.gbkOutput);
-    if (!orv::runConversionStream(dict, switches, session, startFolder, input.bytes, flags, driver,
-                                  writer) ||
-        std::fflush(stdout) != 0)
+    orv::cli::OutputWriter writer(stdout, input.placeholders, options.crlf, options.gbkOutput,
+                                  convert.keepPolyphoneChars ? &marks : nullptr);
+    if (!core.convertStream(input.bytes, flags, convert, writer) || std::fflush(stdout) != 0)
         return fail(std::string("cannot write: ") + std::strerror(errno), 1);
     return 0;
 }

@@ -11,7 +11,8 @@ const char* const kUsage =
     "Usage: orvalis-cli [OPTIONS] [FILE]\n"
     "Annotates Chinese text with its pronunciation. Reads FILE (or standard input),\n"
     "writes the result to standard output. Dictionaries and the settings file\n"
-    "dat/Orvalis.ini are read from the current directory. Without an option that\n"
+    "Orvalis.ini are read from the folder dat in the current directory (or the\n"
+    "installed one when there is none, or from --data). Without an option that\n"
     "chooses the output, the options last used in the dialog apply (first run:\n"
     "capitalised, tone marks, letter forms, spaces, traditional characters).\n"
     "Given options start from nothing, or from --flags.\n"
@@ -28,7 +29,8 @@ const char* const kUsage =
     "  --hanzi-only           drop ASCII characters except line feeds\n"
     "  --traditional          map traditional characters to simplified first\n"
     "  --segment              split the text into words first\n"
-    "  --mark-polyphones      note polyphonic characters (as the dialog colours them)\n"
+    "  --mark-polyphones      mark polyphonic characters in the result, as the dialog\n"
+    "                         colours them: in colour on a terminal, else as {行}\n"
     "  --alt                  the 澜星注式 notation\n"
     "  --wubi 86|98           Wubi codes instead of readings\n"
     "Layout:\n"
@@ -44,6 +46,7 @@ const char* const kUsage =
     "  --output-encoding utf8|gbk  default: utf8\n"
     "  --crlf                 keep CR LF line ends\n"
     "  --threads N            convert long texts on N threads (default: one per core)\n"
+    "  --data DIR             the data folder (named dat) to read instead of ./dat\n"
     "  -h, --help             show this help\n"
     "  --version              show the version\n";
 
@@ -153,6 +156,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             auto n = parseNumber(v);
             if (!n || *n == 0 || *n > 64) return error("bad value for --threads (1 to 64): " + v);
             o.threads = static_cast<unsigned>(*n);
+        } else if (arg == "--data") {
+            if (!value(v) || v.empty()) return error("--data needs a folder");
+            o.dataFolder = v;
         } else if (arg == "--input-encoding") {
             if (!value(v)) return error("--input-encoding needs a value");
             if (v == "utf8" || v == "utf-8") {

@@ -25,7 +25,8 @@ struct Options {
     bool crlf = false;
     bool help = false;
     bool version = false;
-    std::string file;  // empty: standard input
+    std::string file;        // empty: standard input
+    std::string dataFolder;  // --data; empty: ./dat, else the installed one
 };
 
 struct ParseResult {

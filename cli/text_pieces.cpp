@@ -60,7 +60,8 @@ GbkText decodeInputText(std::string_view bytes, InputEncoding encoding, unsigned
     return text;
 }
 
-void OutputWriter::finish(std::string& converted, std::string& out) {
+void OutputWriter::finish(std::string& converted, std::string_view polyphones, std::string& out) {
+    if (marks_ && !polyphones.empty()) converted = markPolyphones(converted, polyphones, *marks_);
     if (gbk_ && crlf_)
         out.swap(converted);
     else if (gbk_)

@@ -9,6 +9,7 @@
 
 #include "conversion/conversion_driver.h"
 #include "platform/text_codec.h"
+#include "polyphone_marks.h"
 
 namespace orv::cli {
 
@@ -19,10 +20,12 @@ GbkText decodeInputText(std::string_view bytes, InputEncoding encoding, unsigned
 // `gbk`, placeholders restored) and writes it to `stream`.
 class OutputWriter final : public PieceSink {
   public:
-    OutputWriter(std::FILE* stream, const Placeholders& placeholders, bool crlf, bool gbk)
-        : stream_(stream), placeholders_(placeholders), crlf_(crlf), gbk_(gbk) {}
+    // With `marks`, the polyphonic characters met are marked in the result.
+    OutputWriter(std::FILE* stream, const Placeholders& placeholders, bool crlf, bool gbk,
+                 const PolyphoneMarks* marks = nullptr)
+        : stream_(stream), placeholders_(placeholders), crlf_(crlf), gbk_(gbk), marks_(marks) {}
 
-    void finish(std::string& converted, std::string& out) override;
+    void finish(std::string& converted, std::string_view polyphones, std::string& out) override;
     bool deliver(std::string& piece) override;
 
   private:
@@ -30,6 +33,7 @@ class OutputWriter final : public PieceSink {
     const Placeholders& placeholders_;
     bool crlf_;
     bool gbk_;
+    const PolyphoneMarks* marks_;
 };
 
 }  // namespace orv::cli

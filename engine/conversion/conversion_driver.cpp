@@ -5,6 +5,7 @@
 
 #include "conversion_walk.h"
 #include "reading/conversion_flags.h"
+#include "segmentation/segmentation.h"
 #include "text/line_wrap.h"
 #include "text/ordered_pieces.h"
 #include "text/parallel.h"
@@ -38,7 +39,7 @@ bool convertInParts(const CharDictionary& dict, const EngineSwitches& switches,
                                     count == 1 ? options.progress : nullptr,
                                     options.keepPolyphoneChars ? &partPolyphones[k] : nullptr};
         converters[worker].convert(ctx, TextPart{text, cuts[k], cuts[k + 1]}, scratch[worker]);
-        sink.finish(scratch[worker], out);
+        sink.finish(scratch[worker], partPolyphones[k], out);
     };
     // Each piece shows its own progress when it is the only one; otherwise
     // the pieces show how far they have been handed on.
@@ -67,17 +68,35 @@ class PieceList final : public PieceSink {
     std::vector<std::string> pieces;
 };
 
+// A notation made outside the engine, handed on as one piece.
+bool convertExternally(const DriverOptions& options, std::string_view text, std::uint32_t flags,
+                       std::string& polyphones, PieceSink& sink) {
+    std::string converted =
+        options.external ? options.external->convert(text, flags) : std::string(text);
+    polyphones.clear();
+    std::string piece;
+    sink.finish(converted, {}, piece);
+    return sink.deliver(piece);
+}
+
 }  // namespace
 
 bool runConversionStream(const CharDictionary& dict, const EngineSwitches& switches,
-                         ConversionSession& session, const std::filesystem::path& startFolder,
-                         std::string& input, std::uint32_t flags, const DriverOptions& options,
-                         PieceSink& sink) {
+                         ConversionSession& session, std::string& input, std::uint32_t flags,
+                         const DriverOptions& options, PieceSink& sink) {
     if (flags & flag::segmentation) {
         session.preSegmentationText = input;
         std::string segmented;
-        if (segmentText(session.segmentation, startFolder, input, segmented, options.threads))
+        if (options.wordLists && segmentText(*options.wordLists, input, segmented, options.threads))
             input = std::move(segmented);
+    }
+    if (switches.notation == Notation::kana) {
+        // Kana readings are made from the text as typed: no wrapping, no
+        // simplified characters.
+        const bool whole =
+            convertExternally(options, input, flags, session.polyphoneCharsInResult, sink);
+        session.lastFlags = flags;
+        return whole;
     }
     const std::string wrapped =
         switches.lineWrapOn ? wrapInputLines(input, switches.wrapWidth) : std::string();
@@ -93,24 +112,18 @@ bool runConversionStream(const CharDictionary& dict, const EngineSwitches& switc
 
 std::vector<std::string> runConversionPieces(const CharDictionary& dict,
                                              const EngineSwitches& switches,
-                                             ConversionSession& session,
-                                             const std::filesystem::path& startFolder,
-                                             std::string& input, std::uint32_t flags,
-                                             const DriverOptions& options) {
+                                             ConversionSession& session, std::string& input,
+                                             std::uint32_t flags, const DriverOptions& options) {
     PieceList list;
-    runConversionStream(dict, switches, session, startFolder, input, flags, options, list);
+    runConversionStream(dict, switches, session, input, flags, options, list);
     return std::move(list.pieces);
 }
 
 std::string runConversion(const CharDictionary& dict, const EngineSwitches& switches,
-                          ConversionSession& session, const std::filesystem::path& startFolder,
-                          std::string& input, std::uint32_t flags,
-                          const SimplifiedMapper* simplifier, Progress* progress) {
-    DriverOptions options;
-    options.simplifier = simplifier;
-    options.progress = progress;
+                          ConversionSession& session, std::string& input, std::uint32_t flags,
+                          const DriverOptions& options) {
     std::vector<std::string> pieces =
-        runConversionPieces(dict, switches, session, startFolder, input, flags, options);
+        runConversionPieces(dict, switches, session, input, flags, options);
     if (pieces.size() == 1) return std::move(pieces[0]);
     std::string result;
     for (const std::string& piece : pieces)

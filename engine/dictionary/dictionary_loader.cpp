@@ -12,9 +12,18 @@ constexpr std::string_view kIdeographicSpace = "\xA1\xA1";  // "　"
 constexpr std::string_view kMissingFile = "缺少文件!";
 
 void readDat(std::string& target, const std::filesystem::path& dat, const char* name,
-             Reporter& reporter) {
-    if (readScrambledFile(target, dat / name) == ScrambledRead::badTrailer)
-        reporter.showMessage(kMissingFile, kMissingFile);
+             Reporter& reporter, LoadReport& report) {
+    switch (readScrambledFile(target, dat / name)) {
+        case ScrambledRead::ok:
+            break;
+        case ScrambledRead::missing:
+            report.missing.emplace_back(name);
+            break;
+        case ScrambledRead::badTrailer:
+            report.damaged.emplace_back(name);
+            reporter.showMessage(kMissingFile, kMissingFile);
+            break;
+    }
 }
 
 // A user's plain file: empty when absent; full-width spaces act as spaces.
@@ -65,16 +74,17 @@ void parseBopomofoText(std::string_view text, BopomofoMap& map) {
     }
 }
 
-void loadDictionary(CharDictionary& dict, const std::filesystem::path& startFolder,
-                    const LoadOptions& options, Reporter& reporter) {
+LoadReport loadDictionary(CharDictionary& dict, const std::filesystem::path& startFolder,
+                          const LoadOptions& options, Reporter& reporter) {
+    LoadReport report;
     const std::filesystem::path dat = startFolder / "dat";
     ShippedTexts& shipped = dict.shipped;
-    readDat(shipped.charReadings, dat, options.big5System ? "e6.dat" : "e3.dat", reporter);
-    readDat(shipped.phrases, dat, options.big5System ? "e5.dat" : "e2.dat", reporter);
-    readDat(shipped.altCharReadings, dat, "e8.dat", reporter);
-    readDat(shipped.altPhrases, dat, "e7.dat", reporter);
-    readDat(dict.kanaReadings, dat, "e1.dat", reporter);
-    readDat(dict.wubiCodes, dat, "e9.dat", reporter);
+    readDat(shipped.charReadings, dat, options.big5System ? "e6.dat" : "e3.dat", reporter, report);
+    readDat(shipped.phrases, dat, options.big5System ? "e5.dat" : "e2.dat", reporter, report);
+    readDat(shipped.altCharReadings, dat, "e8.dat", reporter, report);
+    readDat(shipped.altPhrases, dat, "e7.dat", reporter, report);
+    readDat(dict.kanaReadings, dat, "e1.dat", reporter, report);
+    readDat(dict.wubiCodes, dat, "e9.dat", reporter, report);
 
     // The user's own files come first, so their lines are found first. The
     // shipped part is kept apart so that a reload never joins a file twice.
@@ -86,12 +96,13 @@ void loadDictionary(CharDictionary& dict, const std::filesystem::path& startFold
     parsePhraseText(phraseText, dict.polyphonePhrases);
 
     std::string bopomofoText;
-    readDat(bopomofoText, dat, "e4.dat", reporter);
+    readDat(bopomofoText, dat, "e4.dat", reporter, report);
     parseBopomofoText(bopomofoText, dict.bopomofo);
 
     if (options.thirdToneSandhi)
         readPlainFile(dat / "shangshengbiandiao.txt", dict.thirdToneSandhi);
     reindex(dict);
+    return report;
 }
 
 }  // namespace orv

@@ -143,14 +143,9 @@ std::vector<std::size_t> cutAfterCrLf(std::string_view text, std::size_t count) 
 
 }  // namespace
 
-bool segmentText(SegmentationLists& lists, const std::filesystem::path& startFolder,
-                 std::string_view text, std::string& out) {
-    return segmentText(lists, startFolder, text, out, 1);
-}
-
-bool segmentText(SegmentationLists& lists, const std::filesystem::path& startFolder,
-                 std::string_view text, std::string& out, unsigned threads) {
-    if (!lists.loaded && !loadSegmentationLists(lists, startFolder)) return false;
+bool segmentText(const SegmentationLists& lists, std::string_view text, std::string& out,
+                 unsigned threads) {
+    if (!lists.loaded) return false;
     const std::vector<std::size_t> cuts =
         cutAfterCrLf(text, text.size() < kPartedMinimum ? 1 : std::max(1u, threads));
     const std::size_t count = cuts.size() - 1;

@@ -52,7 +52,9 @@ void writeDat(const std::filesystem::path& folder, bool withWordLists) {
     ASSERT_TRUE(writeScrambledFile("zhong\t" BPMF_ZH BPMF_U BPMF_ENG "\nhao\t" BPMF_H BPMF_AO
                                    "\nmen\t" BPMF_M BPMF_EN "\n",
                                    dat / "e4.dat"));
+    ASSERT_TRUE(writeScrambledFile("", dat / "e2.dat"));
     ASSERT_TRUE(writeScrambledFile(ZHONG "zung1\r\n" GUO "gwok3\r\n", dat / "e8.dat"));
+    ASSERT_TRUE(writeScrambledFile("", dat / "e7.dat"));
     ASSERT_TRUE(writeScrambledFile(ZHONG " khk,kh\r\n" JIA " peu,pgeu\r\n", dat / "e9.dat"));
     if (!withWordLists) return;
     ASSERT_TRUE(writeFileBytes(listPath(dat, 2),
@@ -341,15 +343,72 @@ TEST(CliWithoutWordLists, SegmentationFallsBackToTheWholeText) {
     const CliRun run = runCli(folder.path(), "中国人民", {"--segment"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "zhongguorenmin");
-    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.err.find("warning: the word lists"), std::string::npos) << run.err;
 }
 
-TEST(CliWithoutData, CharactersPassThrough) {
-    TempDir folder;
-    const CliRun run = runCli(folder.path(), "中国a", {"--layout", "hanzi-left"});
+// Without its readings table nothing can be converted: the command line must
+// not hand the input back as if it had worked. A table that only makes the
+// result poorer is a warning.
+TEST(CliWithoutData, NamesTheMissingTable) {
+    struct Case {
+        const char* id;
+        std::vector<std::string> removed;
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"no dat folder", {"*"}, {}, 1, "dat/e3.dat is missing"},
+        {"no readings", {"e3.dat"}, {}, 1, "dat/e3.dat is missing"},
+        {"no Wubi codes", {"e9.dat"}, {"--wubi", "86"}, 1, "dat/e9.dat is missing"},
+        {"no Wubi codes, pinyin asked", {"e9.dat"}, {"--tone-digits"}, 0, ""},
+        {"no phrases", {"e2.dat"}, {"--tone-digits"}, 0, "warning: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        TempDir folder;
+        writeDat(folder.path(), false);
+        for (const std::string& name : c.removed) {
+            if (name == "*")
+                std::filesystem::remove_all(folder.path() / "dat");
+            else
+                std::filesystem::remove(folder.path() / "dat" / name);
+        }
+        const CliRun run = runCli(folder.path(), "中国a", c.args);
+        EXPECT_EQ(run.status, c.status);
+        if (c.message.empty())
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        if (c.status != 0) EXPECT_EQ(run.out, "");
+    }
+}
+
+// --data names the folder to read instead of ./dat.
+TEST(CliWithoutData, DataOptionNamesTheFolder) {
+    TempDir folder, elsewhere;
+    writeDat(folder.path(), false);
+    const std::string dat = (folder.path() / "dat").string();
+    const CliRun run = runCli(elsewhere.path(), "中国", {"--tone-digits", "--data", dat});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "中国a");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "zhong1guo2");
+    const CliRun wrong = runCli(elsewhere.path(), "中国", {"--data", folder.path().string()});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("not a folder named dat"), std::string::npos) << wrong.err;
+}
+
+// --mark-polyphones marks every occurrence of a polyphonic character met, as
+// the dialog colours them; a file gets braces.
+TEST(CliMarks, PolyphonesAreMarkedInTheResult) {
+    TempDir folder;
+    writeDat(folder.path(), false);
+    ASSERT_TRUE(writeScrambledFile("." JIA "\r\njie5 " JIA JIA "\r\njia1 " GUO JIA "\r\n",
+                                   folder.path() / "dat" / "e2.dat"));
+    const CliRun run = runCli(folder.path(), "国家中家",
+                              {"--layout", "hanzi-left", "--tone-digits", "--mark-polyphones"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "国(guo2){家}(jia1)中(zhong1){家}(jia1)");
+    const CliRun plain = runCli(folder.path(), "国家中家", {"--layout", "hanzi-left"});
+    EXPECT_EQ(plain.out, "国(guo)家(jia)中(zhong)家(jia)");
 }
 
 }  // namespace

@@ -20,10 +20,9 @@ class Driver : public ::testing::Test {
     }
 
     std::string run(std::string input, std::uint32_t flags) {
-        return runConversion(dict_, switches_, session_, start_.path(), input, flags);
+        return runConversion(dict_, switches_, session_, input, flags);
     }
 
-    TempDir start_;
     CharDictionary dict_;
     EngineSwitches switches_;
     ConversionSession session_;
@@ -80,7 +79,7 @@ TEST_F(Driver, PartsOnSeveralThreadsGiveTheWholeResult) {
         DriverOptions options;
         options.threads = 3;
         const std::vector<std::string> pieces =
-            runConversionPieces(dict_, switches_, session_, start_.path(), input, flags, options);
+            runConversionPieces(dict_, switches_, session_, input, flags, options);
         EXPECT_GT(pieces.size(), 1u) << layout;
         std::string joined;
         for (const std::string& piece : pieces)
@@ -94,7 +93,9 @@ TEST_F(Driver, PartsOnSeveralThreadsGiveTheWholeResult) {
 // pieces leave; a sink that refuses a piece stops the conversion.
 class Collector final : public PieceSink {
   public:
-    void finish(std::string& converted, std::string& out) override { out = "<" + converted + ">"; }
+    void finish(std::string& converted, std::string_view, std::string& out) override {
+        out = "<" + converted + ">";
+    }
     bool deliver(std::string& piece) override {
         pieces.push_back(piece);
         return pieces.size() < limit;
@@ -123,8 +124,7 @@ TEST_F(Driver, StreamsLongTextsThroughASink) {
 
     Collector all;
     std::string input = text;
-    EXPECT_TRUE(runConversionStream(dict_, switches_, session_, start_.path(), input, flag::spaces,
-                                    options, all));
+    EXPECT_TRUE(runConversionStream(dict_, switches_, session_, input, flag::spaces, options, all));
     ASSERT_GT(all.pieces.size(), 2u);
     std::string joined;
     for (const std::string& piece : all.pieces) {
@@ -137,7 +137,7 @@ TEST_F(Driver, StreamsLongTextsThroughASink) {
     Collector first;
     first.limit = 1;
     input = text;
-    EXPECT_FALSE(runConversionStream(dict_, switches_, session_, start_.path(), input, flag::spaces,
+    EXPECT_FALSE(runConversionStream(dict_, switches_, session_, input, flag::spaces,
                                      DriverOptions{}, first));
     EXPECT_EQ(first.pieces.size(), 1u);
 }

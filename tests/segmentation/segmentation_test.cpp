@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gbk_chars.h"
+#include "segmentation/word_list_store.h"
 #include "segmentation/word_lists.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
@@ -41,12 +42,14 @@ class Segmentation : public ::testing::Test {
     }
 
     std::optional<std::string> segment(std::string_view text) {
+        const std::shared_ptr<const SegmentationLists> lists = store.lists();
         std::string out;
-        if (!segmentText(lists, dir.path(), text, out)) return std::nullopt;
+        if (!lists || !segmentText(*lists, text, out)) return std::nullopt;
         return out;
     }
 
     TempDir dir;
+    WordListStore store{dir.path()};
     SegmentationLists lists;
 };
 
@@ -119,7 +122,7 @@ TEST_F(Segmentation, PiecesOnSeveralThreadsGiveTheWholeResult) {
     ASSERT_TRUE(whole);
     for (unsigned threads : {2u, 3u, 8u}) {
         std::string out = "kept ";
-        ASSERT_TRUE(segmentText(lists, dir.path(), text, out, threads));
+        ASSERT_TRUE(segmentText(*store.lists(), text, out, threads));
         const std::string expected = "kept " + *whole;
         // Where the two first differ (a diff of such long texts takes ages).
         const auto [at, _] =
@@ -187,14 +190,16 @@ TEST_F(Segmentation, LongRunsAreMatchedInPiecesWithoutLoss) {
 
 TEST_F(Segmentation, MissingListFailsUntilItAppears) {
     std::filesystem::remove(listFile(dir.path(), 4));
+    EXPECT_EQ(store.lists(), nullptr);
     std::string out = "kept";
-    EXPECT_FALSE(segmentText(lists, dir.path(), ZHONG GUO REN MIN, out));
+    EXPECT_FALSE(segmentText(lists, ZHONG GUO REN MIN, out));
     EXPECT_EQ(out, "kept");
-    EXPECT_FALSE(segmentText(lists, dir.path(), "", out));
+    EXPECT_FALSE(segmentText(lists, "", out));
     EXPECT_EQ(out, "kept");
 
     writeList(dir.path(), 4, {});
-    EXPECT_TRUE(segmentText(lists, dir.path(), ZHONG GUO REN MIN, out));
+    ASSERT_NE(store.lists(), nullptr);
+    EXPECT_TRUE(segmentText(*store.lists(), ZHONG GUO REN MIN, out));
     EXPECT_EQ(out, "kept" ZHONG GUO " " REN MIN);
 }
 
@@ -210,8 +215,9 @@ TEST_F(Segmentation, PartialLastRecordIsNotAWord) {
          {std::string(REN MIN), std::string(REN MIN "\r"), std::string("\xC8")}) {
         SegmentationLists fresh;
         writeList(dir.path(), 2, {ZHONG GUO}, tail);
+        ASSERT_TRUE(loadSegmentationLists(fresh, dir.path()));
         std::string out;
-        ASSERT_TRUE(segmentText(fresh, dir.path(), ZHONG GUO WO REN MIN, out));
+        ASSERT_TRUE(segmentText(fresh, ZHONG GUO WO REN MIN, out));
         EXPECT_EQ(out, ZHONG GUO " " WO " " REN " " MIN);
         EXPECT_EQ(fresh.counts[0], 1u);
     }
@@ -234,8 +240,9 @@ TEST_F(Segmentation, UnsortedListsAreSortedOnLoad) {
     // A mixed order from the other lists' test data.
     writeList(dir.path(), 2, {XUE SHENG, BEI JING, ZHONG GUO, AN AN, DA XUE});
     SegmentationLists fresh;
+    ASSERT_TRUE(loadSegmentationLists(fresh, dir.path()));
     std::string out;
-    ASSERT_TRUE(segmentText(fresh, dir.path(), AN AN BEI JING ZHONG GUO DA XUE, out));
+    ASSERT_TRUE(segmentText(fresh, AN AN BEI JING ZHONG GUO DA XUE, out));
     EXPECT_EQ(out, AN AN " " BEI JING " " ZHONG GUO " " DA XUE);
 }
 

@@ -46,7 +46,7 @@ AccuracyResult measureAccuracy(const CharDictionary& dict, const EngineSwitches&
         const std::size_t pos = utf8ToGbk(s.before).bytes.size();
         std::string input = utf8ToGbk(s.before + s.marked + s.after).bytes;
         const std::string output =
-            runConversion(dict, switches, session, {}, input, measurementFlags());
+            runConversion(dict, switches, session, input, measurementFlags());
         const std::optional<std::string> got = readingAt(dict, switches, input, output, pos);
         ++result.total;
         if (got && *got == s.label)

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/char_dictionary.h"
 #include "text/reporter.h"
@@ -15,11 +17,17 @@ struct LoadOptions {
     bool thirdToneSandhi = false;  // also read dat/shangshengbiandiao.txt
 };
 
+// The .dat files a load could not use, by file name ("e3.dat").
+struct LoadReport {
+    std::vector<std::string> missing;
+    std::vector<std::string> damaged;
+};
+
 // Loads (or reloads) all tables from `startFolder`/dat. A missing file leaves
-// its table as it was; a damaged .dat file is reported once through
-// `reporter` ("缺少文件!") and leaves its table as it was.
-void loadDictionary(CharDictionary& dict, const std::filesystem::path& startFolder,
-                    const LoadOptions& options, Reporter& reporter);
+// its table as it was; a damaged .dat file is reported through `reporter`
+// ("缺少文件!") and leaves its table as it was. Rebuilds the indexes.
+LoadReport loadDictionary(CharDictionary& dict, const std::filesystem::path& startFolder,
+                          const LoadOptions& options, Reporter& reporter);
 
 // Parses phrase text (blocks of "." + character, then reading lines) into
 // `map`, which is emptied first.

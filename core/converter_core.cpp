@@ -1,0 +1,145 @@
+#include "core/converter_core.h"
+
+#include <utility>
+
+#include "dictionary/scrambled_file.h"
+#include "reading/conversion_flags.h"
+#include "settings/engine_switches.h"
+#include "settings/saved_options.h"
+#include "text/file_bytes.h"
+
+namespace orv {
+
+namespace {
+
+// Collects a result whole.
+class WholeText final : public PieceSink {
+  public:
+    bool deliver(std::string& piece) override {
+        if (text.empty())
+            text.swap(piece);
+        else
+            text += piece;
+        return true;
+    }
+    std::string text;
+};
+
+}  // namespace
+
+ConverterCore::ConverterCore(CoreEnvironment environment)
+    : environment_(std::move(environment)),
+      settingsFile_(settingsPath(environment_.startFolder)),
+      wordLists_(environment_.startFolder) {
+    settings_.startFolder = environment_.startFolder;
+}
+
+void ConverterCore::readSettings() {
+    orv::readSettings(settingsFile_, settings_);
+    settings_.startFolder = environment_.startFolder;
+}
+
+void ConverterCore::loadReplacementRules() {
+    replacement_ = orv::loadReplacementRules(settingsFile_);
+}
+
+LoadOptions ConverterCore::loadOptions() const {
+    return LoadOptions{environment_.big5System, settings_.shangShengBianDiao != 0};
+}
+
+LoadReport ConverterCore::loadDictionaries(Reporter& reporter) {
+    return dictionaries_.load(environment_.startFolder, loadOptions(), reporter);
+}
+
+void ConverterCore::loadThirdToneSandhiList() {
+    const std::filesystem::path file = dataFolder() / "shangshengbiandiao.txt";
+    dictionaries_.modify([&](CharDictionary& dict) { readPlainFile(file, dict.thirdToneSandhi); });
+}
+
+Notation ConverterCore::notation() const {
+    return chooseNotation(settings_.kanaMode, modes.wubiCodes, settings_.wubiVer,
+                          modes.altNotation);
+}
+
+EngineSwitches ConverterCore::engineSwitches() const {
+    EngineSwitches switches;
+    fillEngineSwitches(switches, settings_, replacement_);
+    switches.notation = notation();
+    return switches;
+}
+
+std::uint32_t ConverterCore::startFlags() const {
+    return restoredOptionFlags(settings_.type, environment_.big5System);
+}
+
+bool ConverterCore::convertStream(std::string& input, std::uint32_t flags,
+                                  const ConvertOptions& options, PieceSink& sink) {
+    const DictionarySnapshot dict = dictionaries_.current();
+    const EngineSwitches switches = engineSwitches();
+    std::shared_ptr<const SegmentationLists> words;
+    if (flags & flag::segmentation) words = wordLists_.lists();
+    DriverOptions driver;
+    driver.simplifier = environment_.simplifier;
+    driver.wordLists = words.get();
+    driver.external = environment_.kana;
+    driver.progress = options.progress;
+    driver.threads = options.threads;
+    driver.keepPolyphoneChars = options.keepPolyphoneChars;
+    return runConversionStream(*dict, switches, session_, input, flags, driver, sink);
+}
+
+std::string ConverterCore::convert(std::string& input, std::uint32_t flags,
+                                   const ConvertOptions& options) {
+    WholeText whole;
+    convertStream(input, flags, options, whole);
+    return std::move(whole.text);
+}
+
+ConversionJob ConverterCore::job() {
+    ConversionJob job;
+    job.dictionary = dictionaries_.current();
+    job.switches = engineSwitches();
+    if (session_.lastFlags & flag::segmentation) job.wordLists = wordLists_.lists();
+    job.simplifier = environment_.simplifier;
+    job.kana = environment_.kana;
+    return job;
+}
+
+std::string ConverterCore::convertWith(const ConversionJob& job, std::string input,
+                                       std::uint32_t flags, std::string* preSegmentation) {
+    ConversionSession session;
+    DriverOptions driver;
+    driver.simplifier = job.simplifier;
+    driver.wordLists = job.wordLists.get();
+    driver.external = job.kana;
+    driver.keepPolyphoneChars = false;
+    std::string result =
+        runConversion(*job.dictionary, job.switches, session, input, flags, driver);
+    if (preSegmentation && (flags & flag::segmentation))
+        *preSegmentation = std::move(session.preSegmentationText);
+    return result;
+}
+
+ReadingReplacement ConverterCore::replaceReading(std::string& resultText, std::size_t tipCharIndex,
+                                                 std::string_view character,
+                                                 std::string_view newReading) {
+    ReadingReplacement outcome = orv::replaceReading(
+        resultText, tipCharIndex, character, newReading, session_.lastFlags, settings_.markRight);
+    if (outcome.outcome == ReadingReplacement::Outcome::replaced) resultHandEdited = true;
+    return outcome;
+}
+
+PhraseAddition ConverterCore::addPhrases(std::string_view character, std::string_view reading,
+                                         std::string_view phrases) {
+    PhraseAddition addition;
+    dictionaries_.modify([&](CharDictionary& dict) {
+        addition = orv::addPhrases(dict.polyphonePhrases, character, reading, phrases);
+    });
+    return addition;
+}
+
+bool ConverterCore::savePhrases() {
+    return savePhraseFile(dictionaries_.current()->polyphonePhrases, dataFolder() / "e2.dat");
+}
+
+}  // namespace orv
