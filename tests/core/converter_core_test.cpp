@@ -1,0 +1,154 @@
+#include "core/converter_core.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "dictionary/scrambled_file.h"
+#include "gbk_chars.h"
+#include "reading/conversion_flags.h"
+#include "temp_dir.h"
+#include "text/file_bytes.h"
+
+namespace orv {
+namespace {
+
+class RecordingReporter final : public Reporter {
+  public:
+    void showMessage(std::string_view text, std::string_view) override {
+        messages.emplace_back(text);
+    }
+    std::vector<std::string> messages;
+};
+
+// A start folder with the tables a pinyin conversion reads.
+class Core : public ::testing::Test {
+  protected:
+    Core() {
+        std::filesystem::create_directories(dat());
+        writeReadings(ZHONG "zhong1\r\n" JIA "jia1\r\n" GUO "guo2\r\n" MEI "mei3\r\n" HAO
+                            "hao3\r\n");
+        EXPECT_TRUE(writeScrambledFile("." JIA "\r\njie5 " GUO JIA "\r\n", dat() / "e2.dat"));
+    }
+
+    std::filesystem::path dat() const { return folder.path() / "dat"; }
+    void writeReadings(const std::string& text) {
+        ASSERT_TRUE(writeScrambledFile(text, dat() / "e3.dat"));
+    }
+    std::unique_ptr<ConverterCore> started() {
+        auto core = std::make_unique<ConverterCore>(CoreEnvironment{folder.path()});
+        core->readSettings();
+        core->loadReplacementRules();
+        core->loadDictionaries(reporter);
+        return core;
+    }
+    std::string convert(ConverterCore& core, std::string text, std::uint32_t flags) {
+        return core.convert(text, flags, {});
+    }
+
+    TempDir folder;
+    RecordingReporter reporter;
+};
+
+TEST_F(Core, AJobKeepsTheTablesItWasTakenWith) {
+    auto core = started();
+    const ConversionJob before = core->job();
+    writeReadings(ZHONG "zhang1\r\n");
+    core->loadDictionaries(reporter);
+    EXPECT_EQ(ConverterCore::convertWith(before, ZHONG, flag::toneDigits), "zhong1");
+    EXPECT_EQ(convert(*core, ZHONG, flag::toneDigits), "zhang1");
+}
+
+TEST_F(Core, AReloadKeepsWhatAMissingOrDamagedFileGaveBefore) {
+    auto core = started();
+    std::filesystem::remove(dat() / "e3.dat");
+    LoadReport report = core->loadDictionaries(reporter);
+    EXPECT_EQ(report.missing.front(), "e3.dat");
+    EXPECT_EQ(convert(*core, ZHONG, flag::toneDigits), "zhong1");
+
+    ASSERT_TRUE(writeFileBytes(dat() / "e3.dat", "xx"));
+    report = core->loadDictionaries(reporter);
+    EXPECT_EQ(report.damaged, std::vector<std::string>{"e3.dat"});
+    EXPECT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(convert(*core, ZHONG, flag::toneDigits), "zhong1");
+}
+
+TEST_F(Core, AddedPhrasesReachTheNextConversionAndSurviveASave) {
+    auto core = started();
+    const ConversionJob before = core->job();
+    EXPECT_EQ(convert(*core, HAO JIA, flag::toneDigits), "hao3jia1");
+    const PhraseAddition added = core->addPhrases(JIA, "jie5", HAO JIA);
+    EXPECT_TRUE(added.mapChanged);
+    EXPECT_EQ(convert(*core, HAO JIA, flag::toneDigits), "hao3jie5");
+    EXPECT_EQ(ConverterCore::convertWith(before, HAO JIA, flag::toneDigits), "hao3jia1");
+
+    // Unsaved additions are gone after a reload; saved ones come back.
+    core->loadDictionaries(reporter);
+    EXPECT_EQ(convert(*core, HAO JIA, flag::toneDigits), "hao3jia1");
+    core->addPhrases(JIA, "jie5", HAO JIA);
+    ASSERT_TRUE(core->savePhrases());
+    EXPECT_EQ(convert(*started(), HAO JIA, flag::toneDigits), "hao3jie5");
+    EXPECT_EQ(convert(*started(), GUO JIA, flag::toneDigits), "guo2jie5");
+}
+
+TEST_F(Core, TheSandhiListIsReadOnlyWhileItsSwitchIsOn) {
+    ASSERT_TRUE(writeFileBytes(dat() / "shangshengbiandiao.txt", MEI HAO "\r\n"));
+    auto core = started();
+    EXPECT_EQ(convert(*core, MEI HAO, flag::toneDigits), "mei3hao3");
+    core->settings().shangShengBianDiao = 1;
+    EXPECT_EQ(convert(*core, MEI HAO, flag::toneDigits), "mei3hao3");
+    core->loadThirdToneSandhiList();
+    EXPECT_EQ(convert(*core, MEI HAO, flag::toneDigits), "mei2hao3");
+}
+
+TEST_F(Core, ConversionsRecordWhatTheDialogReadsLater) {
+    auto core = started();
+    std::string input = GUO JIA ZHONG;
+    EXPECT_EQ(core->convert(input, flag::toneDigits | flag::spaces, {}), "guo2 jie5 zhong1 ");
+    EXPECT_EQ(core->lastFlags(), flag::toneDigits | flag::spaces);
+    EXPECT_EQ(core->polyphoneCharsInResult(), JIA);
+
+    // Segmentation without word lists converts the text as it is, but keeps
+    // the text it started from.
+    input = ZHONG GUO;
+    EXPECT_EQ(core->convert(input, flag::segmentation, {}), "zhongguo");
+    EXPECT_EQ(core->preSegmentationText(), ZHONG GUO);
+}
+
+TEST_F(Core, TheNotationFollowsTheDialogsSwitches) {
+    ASSERT_TRUE(writeScrambledFile(ZHONG " khk,kh\r\n", dat() / "e9.dat"));
+    auto core = started();
+    core->modes.wubiCodes = true;
+    EXPECT_EQ(convert(*core, ZHONG, 0), "khk");
+    core->settings().wubiVer = 2;
+    EXPECT_EQ(convert(*core, ZHONG, 0), "kh");
+    core->modes.wubiCodes = false;
+    EXPECT_EQ(convert(*core, ZHONG, 0), "zhong");
+}
+
+// A conversion on another thread while the tables are reloaded and phrases
+// are added sees one whole snapshot or the next, never a mixture.
+TEST_F(Core, ConversionsOnAnotherThreadNeverSeeHalfBuiltTables) {
+    auto core = started();
+    std::atomic<bool> done{false};
+    std::atomic<int> odd{0};
+    std::thread converting([&] {
+        while (!done) {
+            const ConversionJob job = core->job();
+            const std::string out =
+                ConverterCore::convertWith(job, HAO JIA ZHONG, flag::toneDigits);
+            if (out != "hao3jia1zhong1" && out != "hao3jie5zhong1") ++odd;
+        }
+    });
+    for (int k = 0; k < 20; ++k) {
+        core->loadDictionaries(reporter);
+        core->addPhrases(JIA, "jie5", HAO JIA);
+    }
+    done = true;
+    converting.join();
+    EXPECT_EQ(odd, 0);
+}
+
+}  // namespace
+}  // namespace orv
