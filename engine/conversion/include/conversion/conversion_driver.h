@@ -24,8 +24,10 @@ struct ConversionSession {
 class ExternalNotation {
   public:
     virtual ~ExternalNotation() = default;
-    // `text` (GBK) converted with the option word `flags`, as GBK.
-    virtual std::string convert(std::string_view text, std::uint32_t flags) const = 0;
+    // `text` (GBK) converted with the option word `flags`, as GBK, with the
+    // tables of the conversion that asks (the same snapshot throughout).
+    virtual std::string convert(const CharDictionary& dict, std::string_view text,
+                                std::uint32_t flags) const = 0;
 };
 
 struct DriverOptions {
