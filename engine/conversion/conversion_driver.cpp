@@ -69,10 +69,11 @@ class PieceList final : public PieceSink {
 };
 
 // A notation made outside the engine, handed on as one piece.
-bool convertExternally(const DriverOptions& options, std::string_view text, std::uint32_t flags,
-                       std::string& polyphones, PieceSink& sink) {
+bool convertExternally(const CharDictionary& dict, const DriverOptions& options,
+                       std::string_view text, std::uint32_t flags, std::string& polyphones,
+                       PieceSink& sink) {
     std::string converted =
-        options.external ? options.external->convert(text, flags) : std::string(text);
+        options.external ? options.external->convert(dict, text, flags) : std::string(text);
     polyphones.clear();
     std::string piece;
     sink.finish(converted, {}, piece);
@@ -94,7 +95,7 @@ bool runConversionStream(const CharDictionary& dict, const EngineSwitches& switc
         // Kana readings are made from the text as typed: no wrapping, no
         // simplified characters.
         const bool whole =
-            convertExternally(options, input, flags, session.polyphoneCharsInResult, sink);
+            convertExternally(dict, options, input, flags, session.polyphoneCharsInResult, sink);
         session.lastFlags = flags;
         return whole;
     }
