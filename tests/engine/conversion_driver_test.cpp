@@ -166,3 +166,37 @@ TEST(CutAtLineEnds, OnlyAfterLineFeedsThatEndALine) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// Kana readings come from outside the engine; the driver hands the text over
+// as typed (no wrapping) with the tables of the conversion.
+struct Bracketing final : ExternalNotation {
+    std::string convert(const CharDictionary& dict, std::string_view text,
+                        std::uint32_t flags) const override {
+        return "[" + std::string(text) + "|" + std::to_string(flags) + "|" +
+               std::to_string(dict.charReadings.size()) + "]";
+    }
+};
+
+TEST(DriverKana, AnOutsideNotationGetsTheTextAsTyped) {
+    CharDictionary dict;
+    dict.charReadings = "\xD6\xD0zhong1\n";
+    EngineSwitches switches;
+    switches.notation = Notation::kana;
+    switches.lineWrapOn = true;
+    switches.wrapWidth = 2;
+    ConversionSession session;
+    const Bracketing kana;
+    DriverOptions options;
+    options.external = &kana;
+    std::string input = "\xD6\xD0\xD6\xD0";
+    EXPECT_EQ(runConversion(dict, switches, session, input, 5, options), "[\xD6\xD0\xD6\xD0|5|9]");
+    EXPECT_EQ(session.lastFlags, 5u);
+    options.external = nullptr;
+    EXPECT_EQ(runConversion(dict, switches, session, input, 5, options), input);
+}
+
+}  // namespace
+}  // namespace orv
