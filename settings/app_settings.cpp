@@ -21,31 +21,35 @@ struct Reader {
     }
 };
 
+// A missing key takes the value a default AppSettings holds, so the defaults
+// are written down once, in the struct.
 void readDialogSection(const Reader& in, AppSettings& s) {
     namespace k = settings_key;
-    const std::string bk = in.text(k::bkColor, "007777", field_size::colour);
-    const std::string text = in.text(k::textColor, "FF77FF", field_size::colour);
-    const std::string polyphone = in.text(k::duoYinZiColor, "8000FF", field_size::colour);
-    s.imeInputName = in.text(k::imeInputName, "IME Standard", field_size::imeInputName);
+    const AppSettings d;
+    const std::string bk = in.text(k::bkColor, colourToString(d.bkColor), field_size::colour);
+    const std::string text = in.text(k::textColor, colourToString(d.textColor), field_size::colour);
+    const std::string polyphone =
+        in.text(k::duoYinZiColor, colourToString(d.duoYinZiColor), field_size::colour);
+    s.imeInputName = in.text(k::imeInputName, d.imeInputName, field_size::imeInputName);
+    // The stored line has no line feed; the tip's first line does.
+    const std::string_view tip =
+        std::string_view(d.duoYinFirstLineTip).substr(0, d.duoYinFirstLineTip.size() - 1);
     s.duoYinFirstLineTip =
-        in.text(k::duoYinFirstLineTip,
-                "\xB1\xA3\xB3\xD6\xD4\xAD\xD7\xA2\xD2\xF4\xB2\xBB\xB1\xE4",  // 保持原注音不变
-                field_size::duoYinFirstLineTip) +
-        "\n";
-    s.fontSize = in.number(k::fontSize, 20);
-    s.splitLine = in.number(k::splitLine, 30);
-    s.type = in.number(k::type, -1);
-    s.wubiVer = in.number(k::wubiVer, 1);
-    s.douyinTimer = in.number(k::douyinTimer, 5000);
-    s.shangShengBianDiao = in.number(k::shangShengBianDiao, 0);
-    s.yiQiBaBu = in.number(k::yiQiBaBu, 1);
-    s.showSample = in.number(k::showSample, 1);
-    s.acceKey = in.number(k::acceKey, 48);
-    s.ctrlKey = in.number(k::ctrlKey, 0);
-    s.markLeft = in.text(k::markLeft, "(", field_size::mark);
-    s.markRight = in.text(k::markRight, ")", field_size::mark);
-    s.markFront = in.text(k::markFront, "", field_size::sentenceMark);
-    s.markEnd = in.text(k::markEnd, "", field_size::sentenceMark);
+        in.text(k::duoYinFirstLineTip, tip, field_size::duoYinFirstLineTip) + "\n";
+    s.fontSize = in.number(k::fontSize, d.fontSize);
+    s.splitLine = in.number(k::splitLine, d.splitLine);
+    s.type = in.number(k::type, d.type);
+    s.wubiVer = in.number(k::wubiVer, d.wubiVer);
+    s.douyinTimer = in.number(k::douyinTimer, d.douyinTimer);
+    s.shangShengBianDiao = in.number(k::shangShengBianDiao, d.shangShengBianDiao);
+    s.yiQiBaBu = in.number(k::yiQiBaBu, d.yiQiBaBu);
+    s.showSample = in.number(k::showSample, d.showSample);
+    s.acceKey = in.number(k::acceKey, d.acceKey);
+    s.ctrlKey = in.number(k::ctrlKey, d.ctrlKey);
+    s.markLeft = in.text(k::markLeft, d.markLeft, field_size::mark);
+    s.markRight = in.text(k::markRight, d.markRight, field_size::mark);
+    s.markFront = in.text(k::markFront, d.markFront, field_size::sentenceMark);
+    s.markEnd = in.text(k::markEnd, d.markEnd, field_size::sentenceMark);
     s.lineWrapOn = 0;
     s.bkColor = colourFromString(bk);
     s.textColor = colourFromString(text);
@@ -54,22 +58,26 @@ void readDialogSection(const Reader& in, AppSettings& s) {
 
 void readExportSection(const Reader& in, ExportOptions& e) {
     namespace k = settings_key;
-    e.fontNameHz = in.text(k::fontNameHz, "\xCB\xCE\xCC\xE5", field_size::fontName);  // 宋体
-    e.fontNamePy = in.text(k::fontNamePy, "\xCB\xCE\xCC\xE5", field_size::fontName);  // 宋体
-    e.fontSizeHz = pointSizeFromString(in.text(k::fontSizeHz, "36", field_size::pointSize));
-    e.fontSizePy = pointSizeFromString(in.text(k::fontSizePy, "24", field_size::pointSize));
-    e.alignMode = in.number(k::alignMode, 0);
-    e.colorHz = static_cast<std::uint32_t>(in.number(k::colorHz, 255));
-    e.colorPy = static_cast<std::uint32_t>(in.number(k::colorPy, 255));
-    e.addSpace = in.number(k::addSpace, 0);
-    e.fastExport = in.number(k::fastExport, 1);
+    const ExportOptions d;
+    e.fontNameHz = in.text(k::fontNameHz, d.fontNameHz, field_size::fontName);
+    e.fontNamePy = in.text(k::fontNamePy, d.fontNamePy, field_size::fontName);
+    e.fontSizeHz = pointSizeFromString(
+        in.text(k::fontSizeHz, pointSizeToString(d.fontSizeHz), field_size::pointSize));
+    e.fontSizePy = pointSizeFromString(
+        in.text(k::fontSizePy, pointSizeToString(d.fontSizePy), field_size::pointSize));
+    e.alignMode = in.number(k::alignMode, d.alignMode);
+    e.colorHz = static_cast<std::uint32_t>(in.number(k::colorHz, static_cast<int>(d.colorHz)));
+    e.colorPy = static_cast<std::uint32_t>(in.number(k::colorPy, static_cast<int>(d.colorPy)));
+    e.addSpace = in.number(k::addSpace, d.addSpace);
+    e.fastExport = in.number(k::fastExport, d.fastExport);
 }
 
 void readReplaceSection(const Reader& in, AppSettings& s) {
     namespace k = settings_key;
-    s.replaceKey = in.number(k::replaceKey, 56);
-    s.replaceType = in.number(k::replaceType, 4);
-    s.replaceCtrlKey = in.number(k::replaceCtrlKey, 0);
+    const AppSettings d;
+    s.replaceKey = in.number(k::replaceKey, d.replaceKey);
+    s.replaceType = in.number(k::replaceType, d.replaceType);
+    s.replaceCtrlKey = in.number(k::replaceCtrlKey, d.replaceCtrlKey);
 }
 
 }  // namespace
