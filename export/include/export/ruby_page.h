@@ -1,0 +1,83 @@
+// The ruby page: a result of one of the two stacked layouts, read back line
+// pair by line pair, as an HTML page in which every run of characters
+// carries its readings as ruby text. The HTML export writes it to a file,
+// the fast word-processor export pastes it, the copy button offers it.
+//
+// The page is built from the result text alone (as the result box shows it,
+// hand edits included), not from the conversion's state. Texts going in and
+// the two pieces coming out are GBK; the file is UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text_codec.h"
+#include "settings/app_settings.h"
+
+namespace orv {
+
+// Which line of a pair holds the readings.
+enum class StackedLayout {
+    readingAbove,  // 上拼音下汉字: reading line, then hanzi line
+    hanziAbove,    // 上汉字下拼音: hanzi line, then reading line
+};
+
+// Whether a result converted with `flags` can be read back into a page.
+enum class RubyExportCheck {
+    ok,
+    notStacked,  // neither stacked layout
+    noSpaces,    // syllables not separated by spaces ("加上空格" off)
+};
+RubyExportCheck checkRubyExport(std::uint32_t flags);
+
+// The stacked layout of `flags` (reading above wins when both bits are set,
+// as it does in the layout writer); nothing for the other layouts.
+std::optional<StackedLayout> stackedLayout(std::uint32_t flags);
+
+// A colour value (0x00BBGGRR) as six upper-case hex digits in red, green,
+// blue order: 0x0000FF gives "FF0000".
+std::string colourHex(std::uint32_t colour);
+
+// A point size as the page writes it: "%.1f" with a final ".0" dropped
+// (12 gives "12", 10.5 gives "10.5").
+std::string pointSizeText(float size);
+
+// The value of "ruby-align" for an alignment index: 0 "center", 3 "left",
+// 4 "right", anything else " auto" (with its blank).
+std::string_view rubyAlignText(int alignMode);
+
+// The two pieces of a page, both GBK; the file is `style` then `body`.
+struct RubyPage {
+    std::string body;
+    std::string style;
+};
+
+// The style block: the paragraph takes the hanzi style, the ruby base the
+// style of the lower line, the ruby text that of the upper line.
+std::string rubyStyleBlock(const ExportOptions& options, StackedLayout layout);
+
+// The body: "<p class="orvalis">" and one ruby item per run of characters
+// with its reading, "<br>" after every line pair whose reading line is not
+// blank. Text of the result is written with <, > and & as entities.
+std::string rubyBody(std::string_view resultGbk, StackedLayout layout);
+
+RubyPage makeRubyPage(std::string_view resultGbk, StackedLayout layout,
+                      const ExportOptions& options);
+
+// The file's bytes: a UTF-8 byte-order mark, then the style block and the
+// body in UTF-8 (`placeholders` restored to the characters outside GBK they
+// stand for), every line ending in CR LF.
+std::string rubyPageFileBytes(const RubyPage& page, const Placeholders& placeholders = {});
+
+// The whole file from a result in UTF-8 (as a text box holds it).
+std::string rubyPageFileFromUtf8(std::string_view resultUtf8, StackedLayout layout,
+                                 const ExportOptions& options);
+
+// Replaces the file at `path` by `bytes` in one step; false when it cannot
+// be written (an existing file then stays as it was).
+bool writeRubyPageFile(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace orv

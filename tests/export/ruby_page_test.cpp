@@ -1,0 +1,273 @@
+// The ruby page read back from results of the stacked layouts. Results are
+// written here in UTF-8 (line pairs as the converter lays them out) and
+// turned into the engine's GBK on the way in; pages come back as UTF-8.
+#include "export/ruby_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "reading/conversion_flags.h"
+#include "temp_dir.h"
+#include "text/file_bytes.h"
+
+namespace orv {
+namespace {
+
+constexpr const char* kParagraph = "<p class=\"orvalis\">\n";
+
+std::string ruby(const std::string& base, const std::string& annotation) {
+    return "<ruby><rb>" + base + "</rb><rp>(</rp><rt>" + annotation + "</rt><rp>)</rp></ruby>\n";
+}
+
+std::string bodyOf(const std::string& resultUtf8, StackedLayout layout) {
+    const GbkText gbk = utf8ToGbk(resultUtf8);
+    return gbkToUtf8(rubyBody(gbk.bytes, layout), gbk.placeholders);
+}
+
+struct BodyCase {
+    const char* id;
+    std::string result;
+    std::string expected;  // after the opening paragraph tag
+};
+
+void runBodyCases(StackedLayout layout, const std::vector<BodyCase>& cases) {
+    for (const BodyCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(bodyOf(c.result, layout), kParagraph + c.expected) << c.id;
+    }
+}
+
+TEST(RubyBody, ReadingAboveHanzi) {
+    runBodyCases(
+        StackedLayout::readingAbove,
+        {
+            {"empty result", "", ""},
+            // The blank after 你 is passed over as the run's separator, the
+            // second one is read as a blank of the hanzi line: h is not a blank.
+            {"worked pair", "ni3 hao3\r\n你  好\r\n",
+             ruby("你", "ni3") + ruby("好", "hao3") + "<br>\n"},
+            {"line ends LF alone", "ni3 hao3\n你  好",
+             ruby("你", "ni3") + ruby("好", "hao3") + "<br>\n"},
+            {"odd line count: the last line is left out", "ni3 \r\n你  \r\nzhong1",
+             ruby("你", "ni3") + "<br>\n"},
+            {"blank reading line: nothing, not even a break", "   \r\n你  \r\nni3\r\n你\r\n",
+             ruby("你", "ni3") + "<br>\n"},
+            {"empty hanzi line: a break alone", "ni3 \r\n\r\n", "<br>\n"},
+            {"punctuation in both lines is written once",
+             "ni3 hao3 ， zhong1 guo2 ！ abc de 123 \r\n你  好   ， 中     国   ！ abc de 123 \r\n",
+             ruby("你", "ni3") + ruby("好", "hao3") + "，" + ruby("中", "zhong1") +
+                 ruby("国", "guo2") + "！abcde123<br>\n"},
+            {"latin letters lose their blanks", "ab cd\r\nab cd\r\n", "abcd<br>\n"},
+            {"ascii punctuation after a reading",
+             "ni3 hao3, zhong1 guo2 ?( hao3 )\r\n你  好  , 中     国   ?( 好   )\r\n",
+             ruby("你", "ni3") + ruby("好", "hao3") + "," + ruby("中", "zhong1") +
+                 ruby("国", "guo2") + "?(" + ruby("好", "hao3") + ")<br>\n"},
+            {"tone marks are two-byte characters of the reading line",
+             "nǐ hǎo ， zhōng guó ！ \r\n你  好  ， 中    国  ！ \r\n",
+             ruby("你", "nǐ") + ruby("好", "hǎo") + "，" + ruby("中", "zhōng") + ruby("国", "guó") +
+                 "！<br>\n"},
+            {"words: one ruby per run of characters",
+             "nǐhǎo  ，zhōngguó  ！\r\n你好   ，中国      ！\r\n",
+             ruby("你好", "nǐhǎo") + "，" + ruby("中国", "zhōngguó") + "！<br>\n"},
+            // The piece runs on over "?" and is cut there; "?" then stands
+            // in both lines and is copied.
+            {"a piece is cut at the cut set", "ni3hao3, zhong1guo2?\r\n你好   , 中国      ?\r\n",
+             ruby("你好", "ni3hao3") + "," + ruby("中国", "zhong1guo2") + "?<br>\n"},
+            {"a character without reading stands alone", "ni3 囧 \r\n你  囧 \r\n",
+             ruby("你", "ni3") + "囧<br>\n"},
+            // 丄 is 81 41, 乤 81 61: trail bytes "A" and "a". Characters
+            // are compared as characters, not folded like letters.
+            {"characters are not folded like letters", "乤 \r\n丄\r\n",
+             ruby("丄", "乤") + "<br>\n"},
+            {"two pairs", "ni3 \r\n你  \r\nhao3 \r\n好   \r\n",
+             ruby("你", "ni3") + "<br>\n" + ruby("好", "hao3") + "<br>\n"},
+            // At a single-byte character the pair ends; a run of characters
+            // still gets its ruby, with nothing above it.
+            {"readings run out at a blank", "ni3\r\n你  好\r\n", ruby("你", "ni3") + "<br>\n"},
+            {"readings run out at a character", "ni3\r\n你 好\r\n",
+             ruby("你", "ni3") + ruby("好", "") + "<br>\n"},
+        });
+}
+
+TEST(RubyBody, HanziAbovePinyinTakesTheReadingAsBase) {
+    runBodyCases(StackedLayout::hanziAbove, {
+                                                {"worked pair", "你  好\r\nni3 hao3\r\n",
+                                                 ruby("ni3", "你") + ruby("hao3", "好") + "<br>\n"},
+                                                {"punctuation", "你  好  ， \r\nnǐ hǎo ， \r\n",
+                                                 ruby("nǐ", "你") + ruby("hǎo", "好") + "，<br>\n"},
+                                                {"blank reading line below", "你\r\n  \r\n", ""},
+                                            });
+}
+
+// Text of the result never becomes mark-up of the page.
+TEST(RubyBody, MarkUpInTheResultIsWrittenAsText) {
+    runBodyCases(StackedLayout::readingAbove,
+                 {
+                     {"tags and entities", "ni3 <b>&amp;x\r\n你  <b>&amp;x\r\n",
+                      ruby("你", "ni3") + "&lt;b&gt;&amp;amp;x<br>\n"},
+                     {"a script", "<script>alert(1)</script>\r\n<script>alert(1)</script>\r\n",
+                      "&lt;script&gt;alert(1)&lt;/script&gt;<br>\n"},
+                     // The reading piece runs to the end and is cut at "<".
+                     {"mark-up glued to a reading", "ni3<i> \r\n你<i>\r\n",
+                      ruby("你", "ni3") + "i&gt;<br>\n"},
+                 });
+}
+
+TEST(RubyStyle, PiecesAndTheirPlaces) {
+    ExportOptions o;
+    o.fontNameHz = utf8ToGbk("宋体").bytes;
+    o.fontNamePy = "Arial";
+    o.fontSizeHz = 10.5f;
+    o.fontSizePy = 12;
+    o.colorHz = 0x0000FF;  // red
+    o.colorPy = 0x563412;
+    o.alignMode = 3;
+    EXPECT_EQ(gbkToUtf8(rubyStyleBlock(o, StackedLayout::readingAbove)),
+              "<style>\n"
+              ".orvalis {font-size:10.5pt;font-family:宋体;color:#FF0000;}\n"
+              "ruby {font-size:10.5pt;font-family:宋体;color:#FF0000;ruby-align:left;}\n"
+              "rt {font-size:12pt;font-family:Arial;color:#123456;}\n"
+              "</style>\n");
+    // Hanzi above: the base is the reading line's style, the ruby text the
+    // hanzi's; the paragraph keeps the hanzi style.
+    EXPECT_EQ(gbkToUtf8(rubyStyleBlock(o, StackedLayout::hanziAbove)),
+              "<style>\n"
+              ".orvalis {font-size:10.5pt;font-family:宋体;color:#FF0000;}\n"
+              "ruby {font-size:12pt;font-family:Arial;color:#123456;ruby-align:left;}\n"
+              "rt {font-size:10.5pt;font-family:宋体;color:#FF0000;}\n"
+              "</style>\n");
+}
+
+TEST(RubyStyle, AlignmentTexts) {
+    const std::pair<int, const char*> cases[] = {{0, "center"}, {1, " auto"}, {2, " auto"},
+                                                 {3, "left"},   {4, "right"}, {7, " auto"}};
+    for (const auto& [mode, text] : cases) {
+        ExportOptions o;
+        o.alignMode = mode;
+        EXPECT_NE(rubyStyleBlock(o, StackedLayout::readingAbove)
+                      .find(std::string("ruby-align:") + text + ";}"),
+                  std::string::npos)
+            << mode;
+    }
+}
+
+TEST(RubyStyle, PointSizesAndColours) {
+    const std::pair<float, const char*> sizes[] = {{12, "12"},   {10.5f, "10.5"}, {36, "36"},
+                                                   {100, "100"}, {0, "0"},        {7.25f, "7.2"}};
+    for (const auto& [size, text] : sizes)
+        EXPECT_EQ(pointSizeText(size), text) << size;
+    EXPECT_EQ(colourHex(0x0000FF), "FF0000");
+    EXPECT_EQ(colourHex(0xFF0000), "0000FF");
+    EXPECT_EQ(colourHex(0x00FF00), "00FF00");
+    EXPECT_EQ(colourHex(0x0A0B0C), "0C0B0A");
+}
+
+// A font name cannot close the declaration, the rule or the style element.
+TEST(RubyStyle, FontNamesStayInsideTheirDeclaration) {
+    ExportOptions o;
+    o.fontNameHz = "Evil;}</style><script>x()</script>";
+    o.fontNamePy = "Noto Sans CJK SC";
+    const std::string block = rubyStyleBlock(o, StackedLayout::readingAbove);
+    EXPECT_EQ(block.find("</style>"), block.size() - 9);
+    EXPECT_EQ(block.find("<script"), std::string::npos);
+    EXPECT_NE(block.find("font-family:Evil/stylescriptx()/script;"), std::string::npos);
+    EXPECT_NE(block.find("font-family:Noto Sans CJK SC;"), std::string::npos);
+}
+
+TEST(RubyExportCheck, StackedLayoutWithSpacesOnly) {
+    using enum RubyExportCheck;
+    const std::pair<std::uint32_t, RubyExportCheck> cases[] = {
+        {flag::readingAbove | flag::spaces, ok},
+        {flag::hanziAbove | flag::spaces | flag::toneMarks, ok},
+        {flag::readingAbove, noSpaces},
+        {flag::hanziAbove, noSpaces},
+        {flag::spaces, notStacked},
+        {flag::hanziLeft | flag::spaces, notStacked},
+        {flag::readingLeft, notStacked},  // the layout is reported first
+    };
+    for (const auto& [flags, expected] : cases)
+        EXPECT_EQ(checkRubyExport(flags), expected) << std::hex << flags;
+    EXPECT_EQ(stackedLayout(flag::hanziAbove), StackedLayout::hanziAbove);
+    EXPECT_EQ(stackedLayout(flag::readingAbove | flag::hanziAbove), StackedLayout::readingAbove);
+}
+
+TEST(RubyPageFile, EmptyResultGivesStyleAndParagraph) {
+    const ExportOptions o;
+    const std::string file = rubyPageFileFromUtf8("", StackedLayout::readingAbove, o);
+    EXPECT_EQ(file,
+              "\xEF\xBB\xBF<style>\r\n"
+              ".orvalis {font-size:36pt;font-family:宋体;color:#FF0000;}\r\n"
+              "ruby {font-size:36pt;font-family:宋体;color:#FF0000;ruby-align:center;}\r\n"
+              "rt {font-size:24pt;font-family:宋体;color:#FF0000;}\r\n"
+              "</style>\r\n"
+              "<p class=\"orvalis\">\r\n");
+}
+
+TEST(RubyPageFile, Utf8WithCrLfAndCharactersOutsideGbk) {
+    // 𠀀 and 😀 have no GBK code: they cross the engine as placeholders.
+    const std::string file = rubyPageFileFromUtf8("ni3 𠀀 😀\r\n你  𠀀 😀\n",
+                                                  StackedLayout::readingAbove, ExportOptions{});
+    ASSERT_TRUE(file.starts_with("\xEF\xBB\xBF"));
+    EXPECT_TRUE(isValidUtf8(file));
+    for (std::size_t i = file.find('\n'); i != std::string::npos; i = file.find('\n', i + 1))
+        ASSERT_EQ(file[i - 1], '\r') << "bare LF at " << i;
+    EXPECT_NE(file.find("<rb>你</rb><rp>(</rp><rt>ni3</rt>"), std::string::npos);
+    EXPECT_NE(file.find("</ruby>\r\n𠀀😀<br>\r\n"), std::string::npos);
+}
+
+TEST(RubyPageFile, WrittenWhole) {
+    TempDir dir;
+    const std::filesystem::path path = dir.path() / "Orvalis.html";
+    ASSERT_TRUE(writeFileBytes(path, "old"));
+    EXPECT_TRUE(writeRubyPageFile(path, "new page"));
+    EXPECT_EQ(readFileBytes(path), "new page");
+    EXPECT_FALSE(writeRubyPageFile(dir.path() / "no such folder" / "a.html", "x"));
+}
+
+// Whole pages of a realistic result, compared with the files in golden/.
+// ORVALIS_UPDATE_GOLDEN=1 writes them anew (then review the difference).
+TEST(RubyPageFile, GoldenPages) {
+    // The converter's results for "银行行长说：“你好，中国！”", a blank line
+    // and "Orvalis 1.0 <tag> & Co." (tone marks), and for "银行行长说" and
+    // "你好，中国！" (capitals, tone digits).
+    const std::string readingAbove =
+        "yín háng háng zhǎng shuō ： “ nǐ hǎo ， zhōng guó ！ ” \r\n"
+        "银  行   行   长    说   ： “ 你 好  ， 中    国  ！ ” \r\n"
+        "\r\n"
+        "\r\n"
+        "Orvalis 1.0 <tag> & Co.\r\n"
+        "Orvalis 1.0 <tag> & Co.\r\n";
+    const std::string hanziAbove =
+        "银   行    行    长     说    \r\n"
+        "Yin2 Hang2 Hang2 Zhang3 Shuo1 \r\n"
+        "你  好   ， 中     国   ！ \r\n"
+        "Ni3 Hao3 ， Zhong1 Guo2 ！ \r\n";
+    ExportOptions options;
+    options.fontNamePy = "Times New Roman";
+    options.fontSizePy = 10.5f;
+    options.alignMode = 1;
+    options.colorPy = 0x800000;
+    struct Golden {
+        const char* file;
+        const std::string& result;
+        StackedLayout layout;
+    };
+    const Golden pages[] = {{"reading_above.html", readingAbove, StackedLayout::readingAbove},
+                            {"hanzi_above.html", hanziAbove, StackedLayout::hanziAbove}};
+    const std::filesystem::path folder = ORVALIS_EXPORT_GOLDEN_DIR;
+    const char* update = std::getenv("ORVALIS_UPDATE_GOLDEN");
+    for (const Golden& g : pages) {
+        const std::string page = rubyPageFileFromUtf8(g.result, g.layout, options);
+        if (update && std::string(update) == "1") {
+            ASSERT_TRUE(writeFileBytes(folder / g.file, page));
+            continue;
+        }
+        EXPECT_EQ(page, readFileBytes(folder / g.file).value_or("<missing>")) << g.file;
+    }
+}
+
+}  // namespace
+}  // namespace orv
