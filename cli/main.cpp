@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/converter_core.h"
+#include "export/ruby_page.h"
 #include "options.h"
 #include "platform/line_ends.h"
 #include "platform/mapped_file.h"
@@ -122,6 +123,17 @@ bool reportLoad(const orv::LoadReport& report, const std::filesystem::path& dat,
     return usable;
 }
 
+// --html: the whole result read back into a ruby page, written to `path`.
+int writeHtmlPage(orv::ConverterCore& core, orv::GbkText& input, std::uint32_t flags,
+                  const orv::ConvertOptions& convert, const std::string& path) {
+    const std::string result = core.convert(input.bytes, flags, convert);
+    const orv::RubyPage page =
+        orv::makeRubyPage(result, *orv::stackedLayout(flags), core.settings().exportOptions);
+    if (!orv::writeRubyPageFile(path, orv::rubyPageFileBytes(page, input.placeholders)))
+        return fail("cannot write " + path + ": " + std::strerror(errno), 1);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +177,21 @@ int main(int argc, char** argv) {
     }
 
     const std::uint32_t flags = orv::cli::effectiveFlags(options, core.startFlags());
+    // The page pairs each reading with its characters again, which only the
+    // stacked layouts with spaces allow.
+    if (!options.htmlFile.empty()) {
+        switch (orv::checkRubyExport(flags)) {
+            case orv::RubyExportCheck::notStacked:
+                return fail(
+                    "--html needs the reading line above or below the hanzi line "
+                    "(--layout above or --layout below)",
+                    2);
+            case orv::RubyExportCheck::noSpaces:
+                return fail("--html needs spaces between the syllables (--spaces)", 2);
+            case orv::RubyExportCheck::ok:
+                break;
+        }
+    }
     StderrReporter reporter;
     const orv::LoadReport load = core.loadDictionaries(reporter);
     if (!reportLoad(load, core.dataFolder(), tablesRead(core.notation(), flags, big5)))
@@ -186,6 +213,10 @@ int main(int argc, char** argv) {
 
     orv::ConvertOptions convert;
     convert.threads = threads;
+    if (!options.htmlFile.empty()) {
+        convert.keepPolyphoneChars = false;
+        return writeHtmlPage(core, input, flags, convert, options.htmlFile);
+    }
     // Only marking needs the polyphonic characters met.
     convert.keepPolyphoneChars = (flags & orv::flag::markPolyphones) != 0;
     const orv::cli::PolyphoneMarks marks =

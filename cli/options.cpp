@@ -46,6 +46,10 @@ const char* const kUsage =
     "  --output-encoding utf8|gbk  default: utf8\n"
     "  --crlf                 keep CR LF line ends\n"
     "  --threads N            convert long texts on N threads (default: one per core)\n"
+    "  --html FILE            write the result as an HTML page with the readings as\n"
+    "                         ruby text over the characters (needs --layout above or\n"
+    "                         below and --spaces; fonts, sizes and colours from the\n"
+    "                         settings file); nothing goes to standard output\n"
     "  --data DIR             the data folder (named dat) to read instead of ./dat\n"
     "  -h, --help             show this help\n"
     "  --version              show the version\n";
@@ -159,6 +163,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--data") {
             if (!value(v) || v.empty()) return error("--data needs a folder");
             o.dataFolder = v;
+        } else if (arg == "--html") {
+            if (!value(v) || v.empty()) return error("--html needs a file name");
+            o.htmlFile = v;
         } else if (arg == "--input-encoding") {
             if (!value(v)) return error("--input-encoding needs a value");
             if (v == "utf8" || v == "utf-8") {

@@ -27,6 +27,7 @@ struct Options {
     bool version = false;
     std::string file;        // empty: standard input
     std::string dataFolder;  // --data; empty: ./dat, else the installed one
+    std::string htmlFile;    // --html: the result as a ruby page into this file
 };
 
 struct ParseResult {

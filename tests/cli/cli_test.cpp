@@ -475,5 +475,63 @@ TEST(CliSettings, SettingsFileSuppliesTheDefaults) {
     }
 }
 
+// --html writes the ruby page of the result, styled from the settings' section
+// "MSWORD", and nothing to standard output.
+TEST(CliHtml, WritesTheRubyPage) {
+    TempDir folder;
+    writeDat(folder.path(), false);
+    ASSERT_TRUE(writeFileBytes(folder.path() / "dat" / "Orvalis.ini",
+                               "[MSWORD]\r\nFontName_PY=Arial\r\nFontSize_HZ=10.5\r\n"
+                               "FontSize_PY=12\r\nColorPY=16711680\r\nAlignMode=4\r\n"));
+    const CliRun run =
+        runCli(folder.path(), "中国, <好>\n",
+               {"--layout", "above", "--spaces", "--tone-digits", "--html", "p.html"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFileBytes(folder.path() / "p.html"),
+              "\xEF\xBB\xBF<style>\r\n"
+              ".orvalis {font-size:10.5pt;font-family:宋体;color:#FF0000;}\r\n"
+              "ruby {font-size:10.5pt;font-family:宋体;color:#FF0000;ruby-align:right;}\r\n"
+              "rt {font-size:12pt;font-family:Arial;color:#0000FF;}\r\n"
+              "</style>\r\n"
+              "<p class=\"orvalis\">\r\n"
+              "<ruby><rb>中</rb><rp>(</rp><rt>zhong1</rt><rp>)</rp></ruby>\r\n"
+              "<ruby><rb>国</rb><rp>(</rp><rt>guo2</rt><rp>)</rp></ruby>\r\n"
+              ",&lt;<ruby><rb>好</rb><rp>(</rp><rt>hao3</rt><rp>)</rp></ruby>\r\n"
+              "&gt;<br>\r\n");
+}
+
+// Without a stacked layout with spaces the readings cannot be paired with
+// their characters again: the reason on standard error, no page.
+TEST(CliHtml, NeedsAStackedLayoutWithSpaces) {
+    TempDir folder;
+    writeDat(folder.path(), false);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string culprit;
+    } cases[] = {
+        {{"--layout", "hanzi-left", "--spaces"}, 2, "--layout above or --layout below"},
+        {{"--spaces"}, 2, "--layout above or --layout below"},
+        {{}, 2, "--layout above"},  // the first-run options have no stacked layout
+        {{"--layout", "below"}, 2, "--spaces"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--html", "p.html"});
+        const CliRun run = runCli(folder.path(), "中国", args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(c.culprit), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "p.html"));
+    }
+    const CliRun unwritable =
+        runCli(folder.path(), "中国", {"--layout", "above", "--spaces", "--html", "no/p.html"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("cannot write no/p.html"), std::string::npos) << unwritable.err;
+}
+
 }  // namespace
 }  // namespace orv
