@@ -1,0 +1,7 @@
+// orvalis: the desktop program.
+#include "converter_app.h"
+
+int main(int argc, char** argv) {
+    orv::ConverterApp app(argc, argv);
+    return app.run();
+}
