@@ -25,6 +25,10 @@
 #include "reading/conversion_flags.h"
 #include "text/file_bytes.h"
 #include "text_pieces.h"
+#ifdef ORVALIS_HAVE_KANA
+#include "kana/kana_annotator.h"
+#include "platform/mecab_input_method.h"
+#endif
 
 namespace {
 
@@ -95,6 +99,10 @@ std::vector<std::string> tablesRead(orv::Notation notation, std::uint32_t flags,
         case orv::Notation::wubi86:
         case orv::Notation::wubi98:
             return {"e9.dat"};
+        case orv::Notation::kana:
+            // Kana come from the input method; only romaji need a table.
+            if (flags & orv::flag::hanziOnly) return {"e1.dat"};
+            return {};
         default:
             break;
     }
@@ -175,6 +183,29 @@ int main(int argc, char** argv) {
         core.settings().lineWrapOn = 1;
         core.settings().splitLine = *options.wrapWidth;
     }
+
+    // Kana mode runs through the input method, found as the dialog finds it.
+#ifdef ORVALIS_HAVE_KANA
+    std::unique_ptr<orv::MecabInputMethod> inputMethod;
+    std::unique_ptr<orv::kana::KanaAnnotator> kana;
+    if (options.kana) {
+        inputMethod = std::make_unique<orv::MecabInputMethod>();
+        if (!inputMethod->available())
+            return fail("--kana needs MeCab with mecab-ipadic-utf8: " + inputMethod->loadError(),
+                        1);
+        const orv::AppSettings& s = core.settings();
+        kana = orv::kana::makeKanaAnnotator(*inputMethod, s.imeInputName,
+                                            {s.markLeft, s.markRight, s.markFront, s.markEnd});
+        if (!kana)
+            return fail("--kana: no input method matches the setting IMEInputName \"" +
+                            orv::gbkToUtf8(s.imeInputName) + "\"",
+                        1);
+        core.settings().kanaMode = true;
+        core.setKana(kana.get());
+    }
+#else
+    if (options.kana) return fail("--kana: this program was built without MeCab", 2);
+#endif
 
     const std::uint32_t flags = orv::cli::effectiveFlags(options, core.startFlags());
     // The page pairs each reading with its characters again, which only the

@@ -33,6 +33,12 @@ const char* const kUsage =
     "                         colours them: in colour on a terminal, else as {行}\n"
     "  --alt                  the 澜星注式 notation\n"
     "  --wubi 86|98           Wubi codes instead of readings\n"
+    "Japanese (through MeCab and its IPA dictionary):\n"
+    "  --kana                 kana readings of the kanji (漢字(かんじ)); the\n"
+    "                         layouts, --spaces, --capitalize and --upper apply\n"
+    "  --romaji               romaji instead of kana (implies --kana)\n"
+    "  --all-readings         every reading the dictionary offers, joined by |\n"
+    "                         (implies --kana)\n"
     "Layout:\n"
     "  --layout reading       readings only (default)\n"
     "  --layout above         reading line above the hanzi line\n"
@@ -131,6 +137,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.version = true;
         } else if (arg == "--alt") {
             o.alt = true;
+        } else if (arg == "--kana") {
+            // As the dialog's kana check box, which unticks "all readings"
+            // (the tone-marks box); Chinese word boundaries have no place in
+            // Japanese either.
+            o.kana = true;
+            o.clearFlags |= flag::toneMarks | flag::segmentation;
+        } else if (arg == "--romaji" || arg == "--all-readings") {
+            o.kana = true;
+            o.setFlags |= arg == "--romaji" ? flag::hanziOnly : flag::toneMarks;
+            o.namedFlagsGiven = true;
         } else if (arg == "--crlf") {
             o.crlf = true;
         } else if (arg == "--flags") {

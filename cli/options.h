@@ -12,12 +12,13 @@ namespace orv::cli {
 
 struct Options {
     std::uint32_t setFlags = 0;    // bits asked for by name or by --flags
-    std::uint32_t clearFlags = 0;  // bits a --layout choice switches off
+    std::uint32_t clearFlags = 0;  // bits a --layout or --kana choice switches off
     bool flagsGiven = false;       // --flags replaces the default word
     bool namedFlagsGiven = false;  // an option that chooses the output was given
     std::uint32_t flagsWord = 0;
     std::optional<bool> alt;         // 澜星注式
     std::optional<int> wubiVersion;  // 1 = 86, 2 = 98
+    bool kana = false;               // Japanese kana readings (--kana, --romaji, --all-readings)
     std::optional<int> wrapWidth;
     std::optional<unsigned> threads;  // default: one per core
     InputEncoding inputEncoding = InputEncoding::detect;

@@ -12,9 +12,9 @@ namespace orv {
 
 namespace {
 
-// Analyses beyond the best one rarely add a reading worth offering, and each
-// one costs a search of the lattice.
-constexpr int kAnalyses = 5;
+// Analyses looked at for other readings; each one costs a search of the
+// lattice, and further ones rarely read the words differently.
+constexpr int kAnalyses = 8;
 // Remembered answers; past this many the memory starts afresh.
 constexpr std::size_t kRememberedTexts = 1 << 17;
 // The feature field that holds the reading in IPA-dictionary entries.
@@ -112,22 +112,32 @@ struct MecabInputMethod::Impl {
 
     bool available() const { return lattice != nullptr; }
 
-    // The reading of the analysis the lattice holds now; empty when a word
-    // of it has none.
-    std::string pathReading() const {
+    // The analysis the lattice holds now: its reading (empty when a word of
+    // it has none) and where its words end.
+    struct Analysis {
         std::string reading;
+        std::vector<std::size_t> wordEnds;
+    };
+    Analysis analysis() const {
+        Analysis found;
+        bool read = true;
         for (const MeCab::Node* node = lattice->bos_node()->next;
              node && node->stat != MECAB_EOS_NODE; node = node->next) {
+            found.wordEnds.push_back(
+                static_cast<std::size_t>(node->surface + node->length - sentence.data()));
             const std::string_view part = readingOf(node);
-            if (node->stat == MECAB_UNK_NODE || part.empty()) return {};
-            reading += part;
+            read = read && node->stat != MECAB_UNK_NODE && !part.empty();
+            if (read) found.reading += part;
         }
-        return reading;
+        if (!read) found.reading.clear();
+        return found;
     }
 
     // Readings of `text` (UTF-8), in hiragana, each once: the best
-    // analysis, the entries whose surface is the whole text, then, when
-    // there are none, the next analyses.
+    // analysis, the entries whose surface is the whole text, then the next
+    // analyses that cut the text into the same words as the best one (other
+    // readings of its words, not guesses from other cuts: 今日 is read
+    // こんにち, never 今 + 日).
     std::vector<std::string> readings(std::string_view text) {
         std::vector<std::string> found;
         auto add = [&](std::string_view katakana) {
@@ -141,7 +151,8 @@ struct MecabInputMethod::Impl {
         lattice->set_request_type(MECAB_NBEST);
         lattice->set_sentence(sentence.c_str(), sentence.size());
         if (!tagger->parse(lattice) || !lattice->next()) return found;
-        add(pathReading());
+        const Analysis best = analysis();
+        add(best.reading);
 
         // Entries found at the start are listed last first; the whole-text
         // ones are wanted in the dictionary's order.
@@ -151,10 +162,11 @@ struct MecabInputMethod::Impl {
                 whole.push_back(node);
         for (auto node = whole.rbegin(); node != whole.rend(); ++node)
             add(readingOf(*node));
-        if (!whole.empty()) return found;
 
-        for (int n = 1; n < kAnalyses && lattice->next(); ++n)
-            add(pathReading());
+        for (int n = 1; n < kAnalyses && lattice->next(); ++n) {
+            const Analysis next = analysis();
+            if (next.wordEnds == best.wordEnds) add(next.reading);
+        }
         return found;
     }
 };

@@ -533,5 +533,62 @@ TEST(CliHtml, NeedsAStackedLayoutWithSpaces) {
     EXPECT_NE(unwritable.err.find("cannot write no/p.html"), std::string::npos) << unwritable.err;
 }
 
+// Kana mode through MeCab and its IPA dictionary; a program built without
+// them, or a machine without the dictionary, says so and the cases are
+// skipped. The romaji table here knows き and ぷ only.
+class CliKana : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        writeDat(folder.path(), false);
+        ASSERT_TRUE(writeScrambledFile("\xA4\xADki\n\xA4\xD7pu\n", folder.path() / "dat/e1.dat"));
+        const CliRun probe = runCli(folder.path(), "", {"--kana"});
+        if (probe.status != 0) GTEST_SKIP() << probe.err;
+    }
+
+    TempDir folder;
+};
+
+TEST_F(CliKana, ReadsJapanese) {
+    const std::vector<Case> cases = {
+        // The first start's options apply, less all readings: spaces.
+        {"default options", "漢字を送る", {"--kana"}, "かんじ を おく る\n"},
+        {"beside",
+         "漢字を送る。",
+         {"--kana", "--layout", "hanzi-left"},
+         "漢字(かんじ)を送(おく)る。\n"},
+        {"blank lines left out", "漢字\n\n \n送る", {"--kana", "--flags", "0"}, "かんじ\nおくる\n"},
+        {"all readings", "今日", {"--all-readings"}, "きょう|こんにち\n"},
+        {"ascii and punctuation",
+         "Hello, 日本語です！",
+         {"--kana", "--layout", "hanzi-left"},
+         "Hello, 日本語(にほんご)です！\n"},
+        {"romaji", "切符", {"--romaji"}, "kippu\nきっぷ\n"},
+        {"romaji beside, capital",
+         "切符",
+         {"--romaji", "--layout", "hanzi-left", "--capitalize"},
+         "切符(KiPpu)\n"},
+        {"unknown to MeCab", "们", {"--kana", "--layout", "hanzi-left"}, "们\n"},
+        {"outside GBK", "ゔ漢字", {"--kana", "--flags", "0"}, "ゔかんじ\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const CliRun run = runCli(folder.path(), c.input, c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, c.expected);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(CliKana, RomajiNeedTheKanaTable) {
+    std::filesystem::remove(folder.path() / "dat/e1.dat");
+    const CliRun kana = runCli(folder.path(), "切符", {"--kana", "--flags", "0"});
+    EXPECT_EQ(kana.status, 0);
+    EXPECT_EQ(kana.out, "きっぷ\n");
+    const CliRun romaji = runCli(folder.path(), "切符", {"--romaji"});
+    EXPECT_EQ(romaji.status, 1);
+    EXPECT_NE(romaji.err.find("dat/e1.dat is missing"), std::string::npos) << romaji.err;
+    EXPECT_EQ(romaji.out, "");
+}
+
 }  // namespace
 }  // namespace orv

@@ -5,12 +5,12 @@
 // once, when the layer is made.
 //
 // The reverse conversion of a text T: the reading of MeCab's best analysis of
-// T, then the readings of every dictionary entry whose surface is the whole
-// of T, in the dictionary's order; when there is none (an inflected form, a
-// compound, kanji with kana after them), the readings of the next best
-// analyses. Readings come in hiragana (katakana whose hiragana GBK lacks stay
-// katakana), each once; an analysis with a word the dictionary does not know,
-// or whose reading is no kana, gives none.
+// T, the readings of every dictionary entry whose surface is the whole of T
+// in the dictionary's order, then the readings of the next best analyses that
+// cut T into the same words as the best one (inflected forms, kanji with kana
+// after them, compounds). Readings come in hiragana (katakana whose hiragana
+// GBK lacks stay katakana), each once; an analysis with a word the dictionary
+// does not know, or whose reading is no kana, gives none.
 #pragma once
 
 #include <memory>
