@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "core/converter_core.h"
+#include "html_export.h"
 #include "main_dialog.h"
 #include "platform/system_locale.h"
 #include "user_folder.h"
@@ -107,6 +108,7 @@ int ConverterApp::run() {
     core_ = std::make_unique<ConverterCore>(
         CoreEnvironment{startFolder, isBig5System(), nullptr, nullptr});
     dialog_ = std::make_unique<MainDialog>(*core_);
+    installHtmlExport(*dialog_, *core_);
     core_->readSettings();
     dialog_->applyColours();
 
