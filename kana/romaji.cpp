@@ -56,41 +56,23 @@ struct Unit {
 // A kana, or a pair the table lists, at `pos` (a two-byte character); its
 // romaji in lower case.
 Unit syllableAt(const RomajiTable& table, std::string_view text, std::size_t pos) {
-    Unit unit;
-    unit.kind = isKana(gbk::code(text, pos)) ? UnitKind::kana : UnitKind::other;
+    const UnitKind kind = isKana(gbk::code(text, pos)) ? UnitKind::kana : UnitKind::other;
     const std::size_t next = pos + 2;
-    if (next < text.size() && isTwoByte(text, next) && table.has(text.substr(pos, 4))) {
-        unit.length = 4;
-    } else {
-        unit.length = 2;
-    }
-    unit.kana = text.substr(pos, unit.length);
-    unit.romaji = table.romajiOf(unit.kana, 0);
-    return unit;
+    const bool pair = next < text.size() && isTwoByte(text, next) && table.has(text.substr(pos, 4));
+    const std::string kana(text.substr(pos, pair ? 4 : 2));
+    return Unit{kana.size(), kind, kana, table.romajiOf(kana, 0)};
 }
 
-// The unit at `pos`; its romaji in lower case.
+// The unit at `pos`; its romaji in lower case. Units are built whole, not
+// assigned field by field (which GCC 12 misreads as overlapping copies).
 Unit plainUnitAt(const RomajiTable& table, std::string_view text, std::size_t pos) {
-    Unit unit;
     if (!isTwoByte(text, pos)) {
-        unit.kana = text.substr(pos, 1);
-        unit.romaji = unit.kana;
-        return unit;
+        const std::string ch(text.substr(pos, 1));
+        return Unit{1, UnitKind::singleByte, ch, ch};
     }
     const std::string_view ch = text.substr(pos, 2);
-    if (ch == ideographicSpace) {
-        unit.length = 2;
-        unit.kana = " ";
-        unit.romaji = " ";
-        return unit;
-    }
-    if (ch == particleMarker) {
-        unit.length = 2;
-        unit.kind = UnitKind::kana;
-        unit.kana = hiraganaHa;
-        unit.romaji = "wa";
-        return unit;
-    }
+    if (ch == ideographicSpace) return Unit{2, UnitKind::singleByte, " ", " "};
+    if (ch == particleMarker) return Unit{2, UnitKind::kana, std::string(hiraganaHa), "wa"};
     const unsigned code = gbk::code(text, pos);
     const std::size_t next = pos + 2;
     const bool kanaNext =
@@ -98,20 +80,14 @@ Unit plainUnitAt(const RomajiTable& table, std::string_view text, std::size_t po
     if (isSokuon(code) && kanaNext) {
         // っ doubles the first letter of the syllable after it, which it
         // joins: まっちゃ reads ma + ccha, ちょっと cho + tto.
-        Unit rest = syllableAt(table, text, next);
-        unit.length = 2 + rest.length;
-        unit.kind = UnitKind::kana;
-        unit.kana = std::string(ch) + rest.kana;
-        if (!rest.romaji.empty()) unit.romaji = rest.romaji.substr(0, 1) + rest.romaji;
-        return unit;
+        const Unit rest = syllableAt(table, text, next);
+        std::string romaji = rest.romaji.empty() ? std::string() : rest.romaji[0] + rest.romaji;
+        return Unit{2 + rest.length, UnitKind::kana, std::string(ch) + rest.kana,
+                    std::move(romaji)};
     }
-    if (isKana(code) && kanaNext && isSyllabicN(gbk::code(text, next))) {
-        unit.length = 4;
-        unit.kind = UnitKind::kana;
-        unit.kana = text.substr(pos, 4);
-        unit.romaji = table.romajiOf(ch, 0) + "n";
-        return unit;
-    }
+    if (isKana(code) && kanaNext && isSyllabicN(gbk::code(text, next)))
+        return Unit{4, UnitKind::kana, std::string(text.substr(pos, 4)),
+                    table.romajiOf(ch, 0) + "n"};
     return syllableAt(table, text, pos);
 }
 
