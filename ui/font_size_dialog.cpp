@@ -23,6 +23,7 @@ FontSizeDialog::FontSizeDialog(const AppSettings& settings, Reporter& messages, 
     layout->addLayout(dialogButtonRow(*this, QString()));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    addAltKey(*field_, 'S');
     field_->setFocus();
     field_->selectAll();
 }

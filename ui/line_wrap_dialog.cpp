@@ -29,6 +29,7 @@ LineWrapDialog::LineWrapDialog(const AppSettings& settings, Reporter& messages, 
     layout->addLayout(dialogButtonRow(*this, QStringLiteral("退出")));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    addAltKey(*field_, 'W');
     field_->setFocus();
     field_->selectAll();
 }

@@ -93,6 +93,13 @@ OtherSettingsDialog::OtherSettingsDialog(const AppSettings& settings, Reporter& 
     setTabOrder(markLeft_, markRight_);
     setTabOrder(markRight_, markFront_);
     setTabOrder(markFront_, markEnd_);
+    addAltKey(*tipTime_, 'T');
+    addAltKey(*yiQiBaBu_, 'Y');
+    addAltKey(*showSample_, 'S');
+    addAltKey(*markLeft_, 'L');
+    addAltKey(*markRight_, 'R');
+    addAltKey(*markFront_, 'F');
+    addAltKey(*markEnd_, 'E');
     tipTime_->setFocus();
     tipTime_->selectAll();
 }

@@ -71,6 +71,11 @@ ReplacementRulesDialog::ReplacementRulesDialog(SettingsFile& file, Reporter& mes
     setTabOrder(add_, delete_);
     setTabOrder(delete_, list_);
 
+    addAltKey(*enable_, 'E');
+    addAltKey(*find_, 'F');
+    addAltKey(*replacement_, 'R');
+    addAltKey(*list_, 'L');
+
     enable_->setChecked(loadReplacementRules(file_).replacementOn);
     for (const std::string& line : ruleListLines(file_))
         list_->addItem(fromGbk(line));

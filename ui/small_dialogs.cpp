@@ -1,11 +1,14 @@
 #include "small_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <memory>
 
@@ -151,6 +154,22 @@ QHBoxLayout* dialogButtonRow(QDialog& dialog, const QString& cancelText) {
         row->addWidget(cancel);
     }
     return row;
+}
+
+void addAltKey(QWidget& control, char letter) {
+    Q_ASSERT(letter >= 'A' && letter <= 'Z');
+    auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_A + (letter - 'A'))),
+                              control.window());
+    QWidget* target = &control;
+    QObject::connect(key, &QShortcut::activated, target, [target] {
+        if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->click();
+        } else {
+            target->setFocus(Qt::ShortcutFocusReason);
+        }
+    });
+    control.setToolTip(QStringLiteral("Alt+") + QChar::fromLatin1(letter));
 }
 
 QString fromGbk(std::string_view gbk) {

@@ -88,6 +88,11 @@ std::uint32_t fromQColor(const QColor& colour);
 // either way.
 QHBoxLayout* dialogButtonRow(QDialog& dialog, const QString& cancelText);
 
+// A mnemonic key for a control whose caption holds no Latin letter to
+// underline (the captions stay as they are): Alt+`letter` clicks a button or
+// check box and focuses anything else; the control's tool tip names the key.
+void addAltKey(QWidget& control, char letter);
+
 // Text between the engine's GBK and Qt. Characters that GBK cannot hold have
 // no place in the settings file; fields that end up there refuse them (see
 // GbkTextValidator).

@@ -93,6 +93,13 @@ void whenOpened(std::function<void(D&)> act) {
     });
 }
 
+// Runs the event loop until `done` holds or two seconds have passed.
+bool waitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i)
+        QTest::qWait(10);
+    return done();
+}
+
 void clickOk(QDialog& dialog) {
     for (QPushButton* button : dialog.findChildren<QPushButton*>())
         if (button->text() == QStringLiteral("确定")) return button->click();
@@ -580,6 +587,33 @@ TEST_F(RulesDialogTest, OkSavesTheListAndTheConvertersTakeIt) {
     EXPECT_EQ(reopened->list()->count(), 4);
 }
 
+TEST_F(RulesDialogTest, EveryControlIsReachedFromTheKeyboard) {
+    auto d = open();
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    QTest::keyClick(d.get(), Qt::Key_E, Qt::AltModifier);  // 启用替换功能
+    EXPECT_TRUE(d->enableBox()->isChecked());
+    QTest::keyClick(d.get(), Qt::Key_F, Qt::AltModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("lv"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("lu"));
+    QTest::keyClick(d.get(), Qt::Key_A, Qt::AltModifier);  // 添加(&A), clicked after a moment
+    EXPECT_TRUE(waitFor([&] { return d->list()->count() == 1; }));
+    EXPECT_EQ(listed(*d), QStringList{QStringLiteral("lv-->lu")});
+
+    QTest::keyClick(d.get(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d->list());
+    d->list()->setCurrentRow(0);
+    QTest::keyClick(d.get(), Qt::Key_D, Qt::AltModifier);  // 删除(&D)
+    EXPECT_TRUE(waitFor([&] { return d->list()->count() == 0; }));
+
+    QTest::keyClick(d->findField(), Qt::Key_Return);  // OK
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_NE(ini().find("NeedReplace=1"), std::string::npos);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
 TEST_F(RulesDialogTest, ExitWritesNothing) {
     whenOpened<ReplacementRulesDialog>([](ReplacementRulesDialog& d) {
         d.enableBox()->setChecked(true);
@@ -648,13 +682,6 @@ TEST_F(SmallDialogsTest, TextExportStopsOnAnEmptyResultOrACancelledChooser) {
 }
 
 // --- about box --------------------------------------------------------------
-
-// Runs the event loop until `done` holds or two seconds have passed.
-bool waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 200 && !done(); ++i)
-        QTest::qWait(10);
-    return done();
-}
 
 TEST(AboutScroller, MovesUpOnItsTimerAndPausesOnALeftClick) {
     AboutDialog dialog;
