@@ -11,7 +11,7 @@ namespace {
 using settings_key::Key;
 
 struct Reader {
-    const SettingsFile& file;
+    const SettingsSnapshot& file;
 
     std::string text(Key key, std::string_view defaultValue, std::size_t size) const {
         return file.readString(key.section, key.name, defaultValue, size);
@@ -87,7 +87,9 @@ std::filesystem::path settingsPath(const std::filesystem::path& startFolder) {
 }
 
 void readSettings(const SettingsFile& file, AppSettings& settings) {
-    const Reader in{file};
+    // One read of the file for every key.
+    const SettingsSnapshot snapshot = file.snapshot();
+    const Reader in{snapshot};
     settings.kanaMode = false;
     readDialogSection(in, settings);
     readExportSection(in, settings.exportOptions);

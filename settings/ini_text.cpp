@@ -146,6 +146,14 @@ std::string setIniValue(std::string_view text, std::string_view section, std::st
     return out;
 }
 
+// A name with its ASCII letters in lower case, as names compare.
+std::string folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string_view> findIniValue(std::string_view text, std::string_view section,
@@ -157,6 +165,42 @@ std::optional<std::string_view> findIniValue(std::string_view text, std::string_
     if (!hit) return std::nullopt;
     std::string_view line = content(text, *hit->line);
     return unquote(trimBlanks(line.substr(hit->equals + 1)));
+}
+
+IniValues::IniValues(std::string_view text) {
+    Section* current = nullptr;  // null outside a section, or in a repeated one
+    for (const Line& l : splitLines(text)) {
+        const std::string_view line = content(text, l);
+        if (const auto name = sectionName(line)) {
+            const auto [it, added] = sections_.try_emplace(folded(*name));
+            current = added ? &it->second : nullptr;
+            continue;
+        }
+        if (!current) continue;
+        const std::string_view lead = trimBlanks(line);
+        if (lead.empty() || lead[0] == ';' || lead[0] == '#') continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = trimBlanks(line.substr(0, eq));
+        if (current->values.try_emplace(folded(key), unquote(trimBlanks(line.substr(eq + 1))))
+                .second)
+            current->keys.push_back(key);
+    }
+}
+
+std::optional<std::string_view> IniValues::find(std::string_view section,
+                                                std::string_view key) const {
+    const auto s = sections_.find(folded(section));
+    if (s == sections_.end()) return std::nullopt;
+    const auto v = s->second.values.find(folded(key));
+    if (v == s->second.values.end()) return std::nullopt;
+    return v->second;
+}
+
+const std::vector<std::string_view>& IniValues::keys(std::string_view section) const {
+    static const std::vector<std::string_view> none;
+    const auto s = sections_.find(folded(section));
+    return s == sections_.end() ? none : s->second.keys;
 }
 
 std::string setIniValues(std::string_view text, std::string_view section,

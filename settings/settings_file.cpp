@@ -21,16 +21,7 @@ std::optional<std::string> loadText(const std::filesystem::path& path) {
         return ec ? std::nullopt : std::optional<std::string>("");
     std::optional<std::string> bytes = readFileBytes(path);
     if (!bytes || isValidUtf8(*bytes)) return bytes;
-    return gbkToUtf8(*bytes);
-}
-
-std::optional<std::string> readValue(const std::filesystem::path& path, std::string_view section,
-                                     std::string_view key) {
-    std::optional<std::string> text = loadText(path);
-    if (!text) return std::nullopt;
-    std::optional<std::string_view> value = findIniValue(*text, section, key);
-    if (!value) return std::nullopt;
-    return utf8ToGbk(*value).bytes;
+    return decodeToUtf8(*bytes);
 }
 
 // Leading blanks, an optional sign and decimal digits; wraps like a 32-bit
@@ -59,16 +50,39 @@ SettingsFile::SettingsFile(std::filesystem::path path, FileWriter writer)
     }
 }
 
+SettingsSnapshot::SettingsSnapshot(std::string text)
+    : text_(std::make_unique<const std::string>(std::move(text))), values_(*text_) {}
+
+std::string SettingsSnapshot::readString(std::string_view section, std::string_view key,
+                                         std::string_view defaultValue,
+                                         std::size_t fieldSize) const {
+    const std::optional<std::string_view> value = values_.find(section, key);
+    if (!value) return fitField(defaultValue, fieldSize);
+    return fitField(utf8ToLastingGbk(*value), fieldSize);
+}
+
+int SettingsSnapshot::readInt(std::string_view section, std::string_view key,
+                              int defaultValue) const {
+    const std::optional<std::string_view> value = values_.find(section, key);
+    if (!value || value->empty()) return defaultValue;
+    return parseLeadingInt(*value);
+}
+
+const std::vector<std::string_view>& SettingsSnapshot::keys(std::string_view section) const {
+    return values_.keys(section);
+}
+
+SettingsSnapshot SettingsFile::snapshot() const {
+    return SettingsSnapshot(loadText(path_).value_or(std::string()));
+}
+
 std::string SettingsFile::readString(std::string_view section, std::string_view key,
                                      std::string_view defaultValue, std::size_t fieldSize) const {
-    std::optional<std::string> value = readValue(path_, section, key);
-    return fitField(value ? std::string_view(*value) : defaultValue, fieldSize);
+    return snapshot().readString(section, key, defaultValue, fieldSize);
 }
 
 int SettingsFile::readInt(std::string_view section, std::string_view key, int defaultValue) const {
-    std::optional<std::string> value = readValue(path_, section, key);
-    if (!value || value->empty()) return defaultValue;
-    return parseLeadingInt(*value);
+    return snapshot().readInt(section, key, defaultValue);
 }
 
 bool SettingsFile::writeString(std::string_view section, std::string_view key,

@@ -41,9 +41,13 @@ TEST(IniText, LooksUpLikeTheProfileReader) {
         {"MSWORD", "FontSize", std::nullopt},  // keys belong to their section
         {"Missing", "FontSize", std::nullopt},
     };
+    const IniValues values(oddFile);
     for (const Case& c : cases) {
         EXPECT_EQ(findIniValue(oddFile, c.section, c.key), c.value) << c.section << "/" << c.key;
+        EXPECT_EQ(values.find(c.section, c.key), c.value) << c.section << "/" << c.key;
     }
+    EXPECT_EQ(values.keys("DIALOG"),
+              (std::vector<std::string_view>{"fontsize", "SplitLine", "MARKLEFT"}));
 }
 
 TEST(IniText, ByteOrderMarkDoesNotHideTheFirstSection) {

@@ -38,6 +38,49 @@ TEST_F(ReplacementRulesTest, LoadsPairsSkippingEmptyFindTexts) {
     EXPECT_EQ(reading, "nv3  hao");
 }
 
+// Only the rules whose keys exist are read, in the order of their numbers:
+// a "Count" far beyond them costs nothing and reaches the same rules.
+TEST_F(ReplacementRulesTest, CountIsBoundByTheKeysThatExist) {
+    const std::string rules =
+        "S7=g\nD7=G\n"
+        "s2=b\nD2=B\n"
+        "S05=not S5\nD05=x\n"
+        "S1=a\nD1=A\n"
+        "S-1=neg\nS0=zero\n"
+        "S3=c\nD3=C\n";
+    const std::pair<const char*, ReplacementRules> cases[] = {
+        {"2147483647", {"a", "A", "b", "B", "c", "C", "g", "G"}},
+        {"3", {"a", "A", "b", "B", "c", "C"}},
+        {"2", {"a", "A", "b", "B"}},
+        {"0", {}},
+        {"-5", {}},
+    };
+    for (const auto& [count, expected] : cases) {
+        write("[ReplaceVavaza]\nNeedReplace=1\nCount=" + std::string(count) + "\n" + rules);
+        EXPECT_EQ(loadReplacementRules(file).rules, expected) << count;
+    }
+    std::vector<std::string> lines = ruleListLines(file);
+    EXPECT_TRUE(lines.empty());
+}
+
+// Thousands of rules: each line of the dialog's list is checked against
+// the lines before it without comparing it with every one of them.
+TEST_F(ReplacementRulesTest, ManyRulesLoadWithTheirPrefixRule) {
+    std::string text = "[ReplaceVavaza]\nNeedReplace=1\nCount=20000\n";
+    for (int i = 1; i <= 20000; ++i) {
+        // Every fourth rule repeats an earlier one in other letter case.
+        const int k = i % 4 == 0 ? i - 1 : i;
+        text += "S" + std::to_string(i) + "=r" + std::to_string(k) + "\nD" + std::to_string(i) +
+                "=" + (i % 4 == 0 ? "X" : "x") + "\n";
+    }
+    write(text);
+    EXPECT_EQ(loadReplacementRules(file).rules.size(), 2u * 20000);
+    const std::vector<std::string> lines = ruleListLines(file);
+    EXPECT_EQ(lines.size(), 15000u);
+    EXPECT_EQ(lines[2], "r3-->x");
+    EXPECT_EQ(lines[3], "r5-->x");
+}
+
 TEST_F(ReplacementRulesTest, AbsentSectionMeansNoRules) {
     ReplacementSettings loaded = loadReplacementRules(file);
     EXPECT_FALSE(loaded.replacementOn);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/text_codec.h"
 #include "settings/atomic_file.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
@@ -91,6 +92,56 @@ TEST_F(SettingsFileTest, GbkFileIsReadAndBecomesUtf8WhenWritten) {
               "FontName_HZ=\xE5\xAE\x8B\xE4\xBD\x93\r\n"
               "AlignMode=2\r\n");
     EXPECT_EQ(file.readString("MSWORD", "FontName_HZ", "", 128), "\xCB\xCE\xCC\xE5");
+}
+
+// Whatever the file's encoding, one line's broken bytes stay on that line:
+// a GBK lead byte at a line end takes no line end with it, and one bad byte
+// in a UTF-8 file does not turn the file into GBK.
+TEST_F(SettingsFileTest, ABrokenByteSpoilsNoOtherLine) {
+    struct Case {
+        const char* id;
+        std::string bytes;
+        std::string markLeft;  // GBK, as read
+    } cases[] = {
+        {"GBK, lead byte at a line end", "[Dialog]\r\nMARKLEFT=\xD6\r\nMARKRIGHT=]\r\n", "?"},
+        {"GBK, lead byte before LF", "[Dialog]\nMARKLEFT=\xD6\nMARKRIGHT=]\n", "?"},
+        {"UTF-8, one bad byte elsewhere",
+         "[Dialog]\nMARKLEFT=\xE4\xB8\xAD\nMARKRIGHT=]\nMARKEND=\xFF\n", "\xD6\xD0"},
+    };
+    for (const Case& c : cases) {
+        write(c.bytes);
+        const std::string left = file.readString("Dialog", "MARKLEFT", "(", 16);
+        // U+FFFD has no GBK code: it travels as a placeholder.
+        if (c.markLeft == "?")
+            EXPECT_EQ(gbkToUtf8(left), "\xEF\xBF\xBD") << c.id;
+        else
+            EXPECT_EQ(left, c.markLeft) << c.id;
+        EXPECT_EQ(file.readString("Dialog", "MARKRIGHT", ")", 16), "]") << c.id;
+    }
+}
+
+// A value outside GBK reaches the engine as a placeholder that any
+// conversion back restores, and a write keeps it.
+TEST_F(SettingsFileTest, ValuesOutsideGbkSurviveTheRoundTrip) {
+    write("[Dialog]\nMARKLEFT=\xF0\x9F\x98\x80\nMARKRIGHT=)\n");  // 😀
+    const std::string left = file.readString("Dialog", "MARKLEFT", "(", 16);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(gbkToUtf8(left), "\xF0\x9F\x98\x80");
+    ASSERT_TRUE(file.writeString("Dialog", "MARKRIGHT", left + "]"));
+    EXPECT_EQ(slurp(path), "[Dialog]\nMARKLEFT=\xF0\x9F\x98\x80\nMARKRIGHT=\xF0\x9F\x98\x80]\n");
+}
+
+// A snapshot gives what the readers give, from one read of the file.
+TEST_F(SettingsFileTest, SnapshotAnswersLikeTheReaders) {
+    write("[Dialog]\nFontSize=18\nMARKLEFT=[\n[dialog]\nWubiVer=2\n[Other]\nFontSize=1\n");
+    const SettingsSnapshot snapshot = file.snapshot();
+    ASSERT_TRUE(file.writeInt("Dialog", "FontSize", 30));  // later changes are not seen
+    EXPECT_EQ(snapshot.readInt("Dialog", "FontSize", 20), 18);
+    EXPECT_EQ(snapshot.readInt("Dialog", "WubiVer", 1), 1);  // only the first [Dialog] counts
+    EXPECT_EQ(snapshot.readString("DIALOG", "markleft", "(", 16), "[");
+    EXPECT_EQ(snapshot.keys("Dialog"), (std::vector<std::string_view>{"FontSize", "MARKLEFT"}));
+    EXPECT_TRUE(snapshot.keys("Missing").empty());
+    EXPECT_EQ(file.readInt("Dialog", "FontSize", 20), 30);
 }
 
 TEST_F(SettingsFileTest, WriteKeepsEveryOtherLineOfAnOddFile) {

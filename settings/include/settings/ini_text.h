@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,26 @@ namespace orv {
 // removed. std::nullopt when the section or the key is missing.
 std::optional<std::string_view> findIniValue(std::string_view text, std::string_view section,
                                              std::string_view key);
+
+// Every value of an INI text, read in one pass: look-ups as findIniValue
+// gives them, each without going through the text again. Views into `text`,
+// which must outlive it.
+class IniValues {
+  public:
+    explicit IniValues(std::string_view text);
+
+    std::optional<std::string_view> find(std::string_view section, std::string_view key) const;
+    // The keys of `section` that a look-up can reach (the first line of
+    // each), as written, in the order of the file.
+    const std::vector<std::string_view>& keys(std::string_view section) const;
+
+  private:
+    struct Section {
+        std::unordered_map<std::string, std::string_view> values;  // by folded key
+        std::vector<std::string_view> keys;
+    };
+    std::unordered_map<std::string, Section> sections_;  // by folded name
+};
 
 using IniEntry = std::pair<std::string, std::string>;  // key, value
 

@@ -1,15 +1,19 @@
 // The settings file: private-profile reads and writes on one INI file.
 //
-// There is no cache: every call reads the file anew, every write rewrites it
-// at once (atomically, see atomic_file.h). Values cross this class as GBK,
-// the engine's text; the file holds UTF-8. A file saved as GBK by another
-// program (anything that is not valid UTF-8) is read as well, and becomes
-// UTF-8 at the next write with all its lines kept.
+// There is no cache: every call reads the file anew (a snapshot reads it
+// once for many keys), every write rewrites it at once (atomically, see
+// atomic_file.h). Values cross this class as GBK, the engine's text, their
+// characters outside GBK as lasting placeholders (utf8ToLastingGbk), so they
+// reach the result and come back to the file unchanged; the file holds
+// UTF-8. A file saved as GBK (or UTF-16) by another program is read as well,
+// its encoding chosen as for any text from outside, and becomes UTF-8 at the
+// next write with all its lines kept.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +24,24 @@ namespace orv {
 
 // Puts `bytes` in place of the file at `path`; false when nothing changed.
 using FileWriter = std::function<bool(const std::filesystem::path& path, std::string_view bytes)>;
+
+// The file as it was when taken, read in one pass: the readers give what
+// SettingsFile's readers gave at that moment, without reading it again.
+class SettingsSnapshot {
+  public:
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue, std::size_t fieldSize) const;
+    int readInt(std::string_view section, std::string_view key, int defaultValue) const;
+    // The keys of `section` a reader can reach, as written, in file order.
+    const std::vector<std::string_view>& keys(std::string_view section) const;
+
+  private:
+    friend class SettingsFile;
+    explicit SettingsSnapshot(std::string text);
+
+    std::unique_ptr<const std::string> text_;  // UTF-8; values_ looks into it
+    IniValues values_;
+};
 
 class SettingsFile {
   public:
@@ -39,6 +61,10 @@ class SettingsFile {
     // 0 when it does not start with a number; `defaultValue` when the file,
     // section or key is missing or the value is empty.
     int readInt(std::string_view section, std::string_view key, int defaultValue) const;
+
+    // The file read once, for reading many keys (empty when it is missing
+    // or cannot be read).
+    SettingsSnapshot snapshot() const;
 
     // Set one key, or several keys of one section in a single rewrite.
     // False when the file could not be read or written (the old file is then
