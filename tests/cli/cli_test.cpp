@@ -379,7 +379,9 @@ TEST(CliWithoutData, NamesTheMissingTable) {
             EXPECT_EQ(run.err, "");
         else
             EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        if (c.status != 0) EXPECT_EQ(run.out, "");
+        if (c.status != 0) {
+            EXPECT_EQ(run.out, "");
+        }
     }
 }
 
