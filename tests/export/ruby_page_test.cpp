@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "reading/conversion_flags.h"
@@ -20,6 +21,10 @@ constexpr const char* kParagraph = "<p class=\"orvalis\">\n";
 
 std::string ruby(const std::string& base, const std::string& annotation) {
     return "<ruby><rb>" + base + "</rb><rp>(</rp><rt>" + annotation + "</rt><rp>)</rp></ruby>\n";
+}
+
+std::string gbk(const char* utf8) {
+    return utf8ToGbk(utf8).bytes;
 }
 
 std::string bodyOf(const std::string& resultUtf8, StackedLayout layout) {
@@ -114,6 +119,48 @@ TEST(RubyBody, MarkUpInTheResultIsWrittenAsText) {
                      {"mark-up glued to a reading", "ni3<i> \r\n你<i>\r\n",
                       ruby("你", "ni3") + "i&gt;<br>\n"},
                  });
+}
+
+// Results of any shape, in both layouts: the walk stays inside its lines and
+// nothing of the text becomes mark-up. Once the page's own tags are taken
+// out, no "<" or ">" is left, and every ruby is closed.
+TEST(RubyBody, AnyTextStaysText) {
+    const std::vector<std::string> pieces = {
+        gbk("你"), gbk("好"), gbk("，"), gbk("！"), gbk("ǐ"), "\xAA\xA1", "\x81", "a",
+        "3",       " ",       " ",       "  ",      ",",      "?",        "(",    "<",
+        ">",       "&",       "!",       ".",       "\r\n",   "\n",       "\t"};
+    std::mt19937 random(20240611);
+    const char* const tags[] = {"<p class=\"orvalis\">",
+                                "<ruby>",
+                                "</ruby>",
+                                "<rb>",
+                                "</rb>",
+                                "<rp>",
+                                "</rp>",
+                                "<rt>",
+                                "</rt>",
+                                "<br>"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string result;
+        const int length = std::uniform_int_distribution<int>(0, 40)(random);
+        for (int i = 0; i < length; ++i)
+            result += pieces[random() % pieces.size()];
+        for (StackedLayout layout : {StackedLayout::readingAbove, StackedLayout::hanziAbove}) {
+            std::string body = rubyBody(result, layout);
+            std::size_t opened = 0, closed = 0;
+            for (const char* tag : tags) {
+                const std::string t(tag);
+                for (std::size_t at; (at = body.find(t)) != std::string::npos;) {
+                    body.erase(at, t.size());
+                    opened += t == "<ruby>";
+                    closed += t == "</ruby>";
+                }
+            }
+            ASSERT_EQ(opened, closed);
+            ASSERT_EQ(body.find_first_of("<>"), std::string::npos)
+                << "result " << ::testing::PrintToString(result);
+        }
+    }
 }
 
 TEST(RubyStyle, PiecesAndTheirPlaces) {
