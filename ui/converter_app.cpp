@@ -11,6 +11,7 @@
 #include "html_export.h"
 #include "main_dialog.h"
 #include "platform/system_locale.h"
+#include "reading_corrections.h"
 #include "user_folder.h"
 
 namespace orv {
@@ -109,6 +110,7 @@ int ConverterApp::run() {
         CoreEnvironment{startFolder, isBig5System(), nullptr, nullptr});
     dialog_ = std::make_unique<MainDialog>(*core_);
     installHtmlExport(*dialog_, *core_);
+    installReadingCorrections(*dialog_, *core_);
     core_->readSettings();
     dialog_->applyColours();
 

@@ -7,8 +7,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "polyphone_highlighter.h"
 
@@ -131,15 +133,35 @@ void ResultBox::mouseReleaseEvent(QMouseEvent* event) {
 void ResultBox::mouseMoveEvent(QMouseEvent* event) {
     TextBox::mouseMoveEvent(event);
     if (buttonHeld_ || !highlighter_->enabled()) return;
-    const QPoint point = event->position().toPoint();
-    const QTextCursor cursor = cursorForPosition(point);
-    int position = cursor.position();
-    // The caret goes to the nearer edge of a character: left of the caret
-    // the mouse is over the character before it.
-    if (point.x() < cursorRect(cursor).left() && position > 0) --position;
+    const int position = characterIndexAt(event->position().toPoint());
+    if (position < 0) return;
     const QChar character = document()->characterAt(position);
     if (!highlighter_->colours(character)) return;
     Q_EMIT polyphoneHovered(position, character, event->globalPosition().toPoint());
+}
+
+int ResultBox::characterIndexAt(const QPoint& point) const {
+    // cursorForPosition() gives the gap nearest to the point, which is the
+    // one after a character when the point is over its right half, and the
+    // end of the nearest line when the point is beside or below all text;
+    // only the block is taken from it, the character is found in its lines.
+    const QTextBlock block = cursorForPosition(point).block();
+    if (!block.isValid() || !block.isVisible() || !block.layout()) return -1;
+    const QTextLayout* layout = block.layout();
+    const QPointF local = QPointF(point) -
+                          blockBoundingGeometry(block).translated(contentOffset()).topLeft() -
+                          layout->position();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        if (local.y() < line.y() || local.y() >= line.y() + line.height()) continue;
+        const int at = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
+        if (at < line.textStart() || at >= line.textStart() + line.textLength()) return -1;
+        const qreal left = line.cursorToX(at);
+        const qreal right = line.cursorToX(at + 1);
+        if (local.x() < std::min(left, right) || local.x() >= std::max(left, right)) return -1;
+        return block.position() + at;
+    }
+    return -1;
 }
 
 }  // namespace orv

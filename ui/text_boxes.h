@@ -52,6 +52,11 @@ class ResultBox final : public TextBox {
     // Colours the blocks on screen now (painting does the same).
     void colourVisibleBlocks();
 
+    // The index in the box's text of the character drawn under `point` (in
+    // the viewport's coordinates); -1 when the point is over no character
+    // (between lines, right of a line's end, in the margins).
+    int characterIndexAt(const QPoint& point) const;
+
   Q_SIGNALS:
     // `position`: the character's index in the box's text; `globalPos`:
     // where the mouse is.
