@@ -1,10 +1,25 @@
 #include "colour_commands.h"
 
 #include "core/converter_core.h"
+#include "platform/capture_library.h"
 #include "settings/app_settings.h"
 #include "settings/settings_writers.h"
 
 namespace orv {
+
+namespace {
+
+// A running floating reading window takes the new dialog colour at once.
+void passToCapture(SmallDialogHost& host, ColourSetting which, std::uint32_t colour) {
+    CaptureLibrary* library = host.captureLibrary();
+    if (!library || !library->IsGetWord()) return;
+    if (which == ColourSetting::dialogText)
+        library->SetColor_Text(colour);
+    else
+        library->SetColor_Back(colour);
+}
+
+}  // namespace
 
 void runColourCommand(ColourSetting which, SmallDialogHost& host, ConverterCore& core,
                       const DialogServices& services) {
@@ -20,10 +35,12 @@ void runColourCommand(ColourSetting which, SmallDialogHost& host, ConverterCore&
         case ColourSetting::dialogText:
             writeTextColour(file, s, colour);
             host.applyColours();
+            passToCapture(host, which, colour);
             break;
         case ColourSetting::dialogBackground:
             writeBackgroundColour(file, s, colour);
             host.applyColours();
+            passToCapture(host, which, colour);
             break;
         case ColourSetting::polyphone:
             writePolyphoneColour(file, s, colour);

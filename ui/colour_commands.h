@@ -13,8 +13,9 @@ enum class ColourSetting {
 };
 
 // Opens the colour chooser at the current colour. On OK the colour is stored;
-// the dialog colours are then re-applied by the window, a new polyphone
-// colour shows through a new conversion.
+// the dialog colours are then re-applied by the window and given to a running
+// screen-capture window, a new polyphone colour shows through a new
+// conversion.
 void runColourCommand(ColourSetting which, SmallDialogHost& host, ConverterCore& core,
                       const DialogServices& services);
 

@@ -55,6 +55,7 @@ class MainDialogHost final : public SmallDialogHost {
     void applyFontSize() override { dialog_.applyFontSize(); }
     QString resultText() override { return dialog_.resultText(); }
     QString droppedFilePath() override { return dialog_.sourcePath(); }
+    CaptureLibrary* captureLibrary() override { return dialog_.captureLibrary(); }
 
   private:
     MainDialog& dialog_;

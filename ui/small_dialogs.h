@@ -30,6 +30,7 @@ class QWidget;
 
 namespace orv {
 
+class CaptureLibrary;
 class ConverterCore;
 class MainDialog;
 
@@ -50,6 +51,9 @@ class SmallDialogHost {
     virtual QString resultText() = 0;
     // Full name of the last file dropped on the window; empty when none was.
     virtual QString droppedFilePath() = 0;
+    // The screen-capture library, whose floating window shows in the dialog
+    // colours; null when there is none.
+    virtual CaptureLibrary* captureLibrary() { return nullptr; }
 };
 
 // A message box with an OK button over the program's windows, captioned
