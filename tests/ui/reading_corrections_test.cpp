@@ -706,6 +706,13 @@ TEST(ReadingEditor, TheListsOpenUnderTheBoxesOneAtATime) {
     qobject_cast<QPushButton*>(editor.control(1))->click();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(editor.reading(), u"hang4"_s);
+
+    // A reading without an initial: the box stays empty and the reading has
+    // no initial.
+    ReadingEditDialog vowel(u"爱"_s, u"ai4"_s, 20);
+    EXPECT_TRUE(qobject_cast<QLabel*>(vowel.control(1057))->text().isEmpty());
+    qobject_cast<QPushButton*>(vowel.control(1))->click();
+    EXPECT_EQ(vowel.reading(), u"ai4"_s);
 }
 
 TEST_F(Corrections, TheEditorPutsTheComposedReadingOnTheCharacterAfterTheCaret) {
