@@ -12,6 +12,7 @@
 #include "main_dialog.h"
 #include "platform/system_locale.h"
 #include "reading_corrections.h"
+#include "small_dialogs.h"
 #include "user_folder.h"
 
 namespace orv {
@@ -109,6 +110,7 @@ int ConverterApp::run() {
     core_ = std::make_unique<ConverterCore>(
         CoreEnvironment{startFolder, isBig5System(), nullptr, nullptr});
     dialog_ = std::make_unique<MainDialog>(*core_);
+    installSmallDialogs(*dialog_, *core_);
     installHtmlExport(*dialog_, *core_);
     installReadingCorrections(*dialog_, *core_);
     core_->readSettings();
@@ -127,6 +129,9 @@ int ConverterApp::run() {
     }
     dialog_->initialise();
     dialog_->exec();
+    // Ended some other way than by closing the window (the session ends):
+    // the closing steps run all the same.
+    dialog_->done(QDialog::Rejected);
     return 0;
 }
 

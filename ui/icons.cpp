@@ -11,19 +11,20 @@ namespace {
 
 using Drawing = std::function<void(QPainter&)>;
 
-// Draws on a 32 x 32 canvas scaled to whatever size is asked for; disabled
-// icons are drawn faded.
+// Draws on a canvas (32 x 32 unless said otherwise) scaled evenly to fit
+// whatever size is asked for; disabled icons are drawn faded.
 class DrawnIcon final : public QIconEngine {
   public:
-    explicit DrawnIcon(Drawing draw) : draw_(std::move(draw)) {}
+    DrawnIcon(Drawing draw, QSizeF canvas) : draw_(std::move(draw)), canvas_(canvas) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const qreal side = std::min(rect.width(), rect.height());
-        painter->translate(rect.x() + (rect.width() - side) / 2.0,
-                           rect.y() + (rect.height() - side) / 2.0);
-        painter->scale(side / 32.0, side / 32.0);
+        const qreal scale =
+            std::min(rect.width() / canvas_.width(), rect.height() / canvas_.height());
+        painter->translate(rect.x() + (rect.width() - canvas_.width() * scale) / 2.0,
+                           rect.y() + (rect.height() - canvas_.height() * scale) / 2.0);
+        painter->scale(scale, scale);
         if (mode == QIcon::Disabled) painter->setOpacity(0.35);
         draw_(*painter);
         painter->restore();
@@ -37,14 +38,15 @@ class DrawnIcon final : public QIconEngine {
         return pixmap;
     }
 
-    QIconEngine* clone() const override { return new DrawnIcon(draw_); }
+    QIconEngine* clone() const override { return new DrawnIcon(draw_, canvas_); }
 
   private:
     Drawing draw_;
+    QSizeF canvas_;
 };
 
-QIcon drawn(Drawing draw) {
-    return QIcon(new DrawnIcon(std::move(draw)));
+QIcon drawn(Drawing draw, QSizeF canvas = QSizeF(32, 32)) {
+    return QIcon(new DrawnIcon(std::move(draw), canvas));
 }
 
 const QColor kTeal(0x00, 0x77, 0x77);
@@ -155,17 +157,23 @@ QIcon about() {
 
 namespace {
 
+// A wide chevron on a light plate, so that it shows on any background.
 QIcon chevron(bool down) {
-    return drawn([down](QPainter& p) {
-        p.setPen(pen(kInk, 3.2));
-        p.setBrush(Qt::NoBrush);
-        const qreal tip = down ? 22 : 10, base = down ? 10 : 22;
-        QPainterPath path;
-        path.moveTo(6, base);
-        path.lineTo(16, tip);
-        path.lineTo(26, base);
-        p.drawPath(path);
-    });
+    return drawn(
+        [down](QPainter& p) {
+            p.setPen(pen(kInk.lighter(250), 1));
+            p.setBrush(kPaper);
+            p.drawRoundedRect(QRectF(0.5, 0.5, 31, 13), 3, 3);
+            p.setPen(pen(kInk, 2.2));
+            p.setBrush(Qt::NoBrush);
+            const qreal tip = down ? 10 : 4, base = down ? 4 : 10;
+            QPainterPath path;
+            path.moveTo(10, base);
+            path.lineTo(16, tip);
+            path.lineTo(22, base);
+            p.drawPath(path);
+        },
+        QSizeF(32, 14));
 }
 
 }  // namespace

@@ -207,11 +207,13 @@ void MainDialog::buildControls() {
                             u"按所选选项转换输入框里的文字"_s);
     aboutButton_ = button(control::aboutButton, u"关于(&A)"_s, icons::about(), u"关于本程序"_s);
     convertButton_->setDefault(true);
+    aboutButton_->setEnabled(false);  // until the about box is installed
 
     panelToggle_ = new QToolButton(this);
     panelToggle_->setIcon(icons::collapse());
-    panelToggle_->setIconSize(QSize(16, 8));
+    panelToggle_->setIconSize(QSize(33, 13));
     panelToggle_->setAutoRaise(true);
+    panelToggle_->setStyleSheet(u"QToolButton { border: none; padding: 0; }"_s);
     panelToggle_->setToolTip(u"隐藏或显示选项"_s);
     registerControl(control::panelToggle, panelToggle_);
 
@@ -243,7 +245,7 @@ void MainDialog::buildOptionPanel() {
     auto* options = new QGridLayout(optionGroup_);
     options->setContentsMargins(8, 4, 8, 6);
     options->setHorizontalSpacing(14);
-    options->setVerticalSpacing(0);
+    options->setVerticalSpacing(2);
 
     const QList<QWidget*> forms = {
         addCheck(control::toneDigits, u"包括声调(数字)"_s, u"读音后带声调数字，如 zhong1"_s),
@@ -287,7 +289,7 @@ void MainDialog::buildOptionPanel() {
     auto* utilities = new QGridLayout(utilityGroup_);
     utilities->setContentsMargins(8, 4, 8, 6);
     utilities->setHorizontalSpacing(14);
-    utilities->setVerticalSpacing(0);
+    utilities->setVerticalSpacing(2);
     const QList<QWidget*> left = {
         addCheck(control::screenCapture, u"屏幕抓词(移动鼠标到汉字上, 按下Ctrl键)"_s,
                  u"在屏幕上任何地方显示鼠标下汉字的读音（需要屏幕取词库）"_s),
@@ -514,8 +516,25 @@ void MainDialog::clearBoxes() {
 }
 
 void MainDialog::reloadDictionaries() {
-    core_.loadDictionaries(*prompts_);
+    loadDictionaries();
     convertText();
+}
+
+void MainDialog::loadDictionaries() {
+    const LoadReport report = core_.loadDictionaries(*prompts_);
+    // Without its tables the program shows its texts unconverted; started
+    // in the wrong folder, the user learns where the tables were looked for.
+    QStringList missing;
+    for (const std::string& name : report.missing)
+        if (name.ends_with(".dat"))
+            missing.append(QString::fromStdString((core_.dataFolder() / name).string()));
+    if (missing.isEmpty()) return;
+    const QString text = u"找不到数据文件:\n"_s + missing.join(u'\n');
+    const QByteArray utf8 = text.toUtf8();
+    const QByteArray caption = windowTitle().toUtf8();
+    prompts_->showMessage(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+        std::string_view(caption.constData(), static_cast<std::size_t>(caption.size())));
 }
 
 void MainDialog::toggleWubiVersion() {
@@ -540,6 +559,8 @@ void MainDialog::applyColours() {
     palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::Disabled, QPalette::WindowText, blend(back, text));
     QApplication::setPalette(palette);
+    if (capture_ && capture_->capturing())
+        capture_->setColours(core_.settings().bkColor, core_.settings().textColor);
     update();
 }
 
@@ -564,7 +585,7 @@ void MainDialog::applyFontSize() {
     const QFont font = displayFont(core_.settings().fontSize);
     inputBox_->setFont(font);
     resultBox_->setFont(font);
-    if (capture_ && capture_->IsGetWord()) capture_->SetFont_Size(core_.settings().fontSize);
+    if (capture_ && capture_->capturing()) capture_->setFontSize(core_.settings().fontSize);
 }
 
 void MainDialog::setSimulatedLineWrap(bool on) {
@@ -675,31 +696,26 @@ void MainDialog::onSegmentationClicked() {
 
 // --- Screen capture ----------------------------------------------------------------
 
-void MainDialog::setCaptureLibrary(CaptureLibrary* library) {
+void MainDialog::setCaptureService(CaptureService* service) {
     stopCapture();
-    capture_ = library;
+    capture_ = service;
     auto* box = static_cast<QAbstractButton*>(control(control::screenCapture));
     box->setChecked(false);
-    box->setEnabled(library != nullptr);
+    box->setEnabled(service != nullptr);
 }
 
 void MainDialog::onScreenCaptureClicked() {
     if (!capture_) return;
     if (static_cast<QAbstractButton*>(control(control::screenCapture))->isChecked()) {
         const AppSettings& s = core_.settings();
-        capture_->CreateFlyWin(static_cast<WindowHandle>(winId()), s.bkColor, s.textColor);
-        capture_->SetGetWord(0);
-        capture_->SetFont_Size(s.fontSize);
+        capture_->startCapture(CaptureLook{s.bkColor, s.textColor, s.fontSize});
     } else {
         stopCapture();
     }
 }
 
 void MainDialog::stopCapture() {
-    if (capture_ && capture_->IsGetWord()) {
-        capture_->DestoryFlyWin();
-        capture_->StopGetWord();
-    }
+    if (capture_) capture_->stopCapture();
 }
 
 long MainDialog::onCaptureWord(std::string_view word, std::span<char> reading) {

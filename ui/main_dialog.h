@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "platform/capture_library.h"
+#include "platform/capture_service.h"
 #include "platform/text_codec.h"
 
 class QAbstractButton;
@@ -145,12 +146,16 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     void setPrompts(Prompts* prompts);
     Prompts& prompts() const { return *prompts_; }
 
-    // The screen-capture library behind check box 1033; without one the
-    // check box is disabled. Must outlive the dialog.
-    void setCaptureLibrary(CaptureLibrary* library);
-    CaptureLibrary* captureLibrary() const { return capture_; }
-    // Where the library's messages go (connect it to this dialog's window).
+    // Word capture behind check box 1033 (and the hotkey); without a
+    // service the check box is disabled. Must outlive the dialog; captured
+    // words reach captureReceiver().
+    void setCaptureService(CaptureService* service);
+    CaptureService* captureService() const { return capture_; }
     CaptureReceiver& captureReceiver() { return *this; }
+    // The window talks to no capture library of its own: colours and the
+    // font size reach the capture service through applyColours() and
+    // applyFontSize(). Kept for callers written against the library.
+    CaptureLibrary* captureLibrary() const { return nullptr; }
 
     ConverterCore& core() const { return core_; }
 
@@ -206,6 +211,7 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     void copy();
     void loadFile(const QString& path);
     void updateWubiCaption();
+    void loadDictionaries();
     void stopCapture();
     void saveOptions();
 
@@ -216,7 +222,7 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     ConverterCore& core_;
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts* prompts_;
-    CaptureLibrary* capture_ = nullptr;
+    CaptureService* capture_ = nullptr;
     std::unique_ptr<OpenccSimplifiedMapper> simplifier_;
 
     std::map<int, QWidget*> controls_;

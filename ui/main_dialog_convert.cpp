@@ -100,7 +100,7 @@ void MainDialog::initialise() {
     if (settings.showSample == 0) setInputText(QString());
     applyFontSize();
     core_.loadReplacementRules();
-    core_.loadDictionaries(*prompts_);
+    loadDictionaries();
     updateWubiCaption();
     setControlsFromFlags(core_.startFlags());
     initialised_ = true;

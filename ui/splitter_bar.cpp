@@ -88,7 +88,6 @@ void SplitterBar::mouseReleaseEvent(QMouseEvent* event) {
 BoxSplitter::BoxSplitter(QWidget* parent) : QSplitter(Qt::Vertical, parent) {
     setHandleWidth(kGap);
     setChildrenCollapsible(false);
-    mark_ = new TrackingMark(this);
 }
 
 QSplitterHandle* BoxSplitter::createHandle() {
@@ -100,14 +99,18 @@ SplitterBar* BoxSplitter::bar() const {
 }
 
 void BoxSplitter::showTrackingMark(int position) {
+    // The mark belongs to the window: a child of the splitter would become
+    // one of its panes.
+    if (!mark_ && parentWidget()) mark_ = new TrackingMark(parentWidget());
+    if (!mark_) return;
     if (position < 0) {
         mark_->hide();
         return;
     }
     // `position` is where the bar's top edge would go; the mark follows the
     // bar's centre.
-    const int centre = position + kGap / 2;
-    mark_->setGeometry(0, centre - 1, width(), 3);
+    const QPoint centre = mapTo(parentWidget(), QPoint(0, position + kGap / 2));
+    mark_->setGeometry(centre.x(), centre.y() - 1, width(), 3);
     mark_->raise();
     mark_->show();
     mark_->update();

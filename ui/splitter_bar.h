@@ -2,6 +2,7 @@
 // holds the two boxes.
 #pragma once
 
+#include <QPointer>
 #include <QSplitter>
 #include <QSplitterHandle>
 
@@ -59,7 +60,7 @@ class BoxSplitter final : public QSplitter {
     QSplitterHandle* createHandle() override;
 
   private:
-    QWidget* mark_ = nullptr;
+    QPointer<QWidget> mark_;  // made on the first drag
 };
 
 }  // namespace orv

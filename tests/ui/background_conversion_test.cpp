@@ -70,6 +70,7 @@ TEST_F(BackgroundConversionTest, ClearingStopsIt) {
 }
 
 TEST_F(BackgroundConversionTest, ClosingStopsItAndSavesTheOptions) {
+    dialog->show();
     dialog->convertText();
     dialog->close();
     EXPECT_FALSE(dialog->isConverting());
@@ -92,7 +93,7 @@ TEST_F(BackgroundConversionTest, SegmentedTextReplacesTheInputUnlessItWasEditedM
 }
 
 TEST_F(DialogTest, OnlyTheBlocksOnScreenAreColoured) {
-    start("Type=8192");  // polyphones coloured
+    start("Type=10240");  // hanzi left of their readings, polyphones coloured
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     dialog->setInputText(longText());

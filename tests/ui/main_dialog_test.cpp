@@ -18,7 +18,9 @@
 
 #include "control_ids.h"
 #include "dialog_fixture.h"
+#include "platform/capture_library_adapter.h"
 #include "platform/recording_capture_library.h"
+#include "polyphone_highlighter.h"
 #include "reading/conversion_flags.h"
 #include "text_boxes.h"
 
@@ -103,9 +105,10 @@ TEST_F(OptionControlsTest, ModeCheckBoxesChooseTheNotationNotTheOptionWord) {
 }
 
 TEST_F(OptionControlsTest, PolyphonesAreColouredOnlyWithTheirOption) {
+    click(control::layoutHanziLeft);  // characters in the result
     click(control::markPolyphones);
     dialog->show();
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     dialog->resultBox()->viewport()->repaint();
     const QTextBlock first = dialog->resultBox()->document()->firstBlock();
     const QList<QTextLayout::FormatRange> formats = first.layout()->formats();
@@ -184,11 +187,13 @@ TEST_F(DialogTest, TheSavedOptionsAreRestored) {
 TEST_F(DialogTest, ClosingSavesTheLastOptionWordAsType) {
     start("Type=9729");  // 0x2601
     EXPECT_EQ(core->lastFlags(), 0x2201u);
+    dialog->show();
     dialog->close();
     EXPECT_EQ(folder.dialogValue("Type"), "8705");  // 0x2201
 
     start();  // the next start takes it up
     EXPECT_EQ(core->lastFlags(), 0x2201u);
+    dialog->show();
     click(control::spaces);
     dialog->reject();  // Escape
     EXPECT_EQ(folder.dialogValue("Type"), std::to_string(0x2221));
@@ -399,7 +404,7 @@ TEST_F(DialogTest, CtrlEClearsBothBoxesFromAnywhereWithoutConverting) {
 
 TEST_F(DialogTest, TheWubiVersionSwitchRenamesTheCheckBoxAndIsWritten) {
     start("Type=0");
-    dialog->setInputText(u"中文"_s);
+    dialog->setInputText(u"我们"_s);  // trnt wun in Wubi-86, trny wun in Wubi-98
     click(control::wubi);
     const QString wubi86 = dialog->resultText();
     EXPECT_EQ(button(control::wubi)->text(), u"输出五笔编码86"_s);
@@ -407,7 +412,7 @@ TEST_F(DialogTest, TheWubiVersionSwitchRenamesTheCheckBoxAndIsWritten) {
     dialog->runCommand(command::wubiVersion);
     EXPECT_EQ(button(control::wubi)->text(), u"输出五笔编码98"_s);
     EXPECT_EQ(folder.dialogValue("WubiVer"), "2");
-    EXPECT_EQ(dialog->resultText(), reference(u"中文"_s, 0));  // with version 2
+    EXPECT_EQ(dialog->resultText(), reference(u"我们"_s, 0));  // with version 2
     EXPECT_NE(dialog->resultText(), wubi86);
 
     dialog->runCommand(command::wubiVersion);
@@ -428,12 +433,24 @@ TEST_F(DialogTest, ReloadReadsTheDictionariesAndConvertsAgain) {
     EXPECT_EQ(dialog->resultText(), reference(MainDialog::sampleText(), 0));
 }
 
-TEST_F(DialogTest, AMissingDictionaryIsReportedInAMessageBox) {
+TEST_F(DialogTest, MissingOrDamagedDictionariesAreReportedInMessageBoxes) {
+    // Started where there are no dictionaries, the user is told where they
+    // were looked for.
     std::filesystem::remove(folder.path() / "dat" / "e3.dat");
+    std::filesystem::remove(folder.path() / "dat" / "e9.dat");
     start("Type=0");
-    ASSERT_FALSE(prompts.messages.empty());
-    EXPECT_TRUE(prompts.messages.front().contains(u"e3.dat"_s))
-        << prompts.messages.front().toStdString();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].contains(
+        QString::fromStdString((folder.path() / "dat" / "e3.dat").string())));
+    EXPECT_TRUE(prompts.messages[0].contains(u"e9.dat"_s));
+    prompts.messages.clear();
+
+    std::ofstream(folder.path() / "dat" / "e3.dat", std::ios::binary) << "not a table";
+    dialog->runCommand(command::reloadDictionaries);
+    ASSERT_EQ(prompts.messages.size(), 2u);  // the damaged file, then what is missing
+    EXPECT_EQ(prompts.messages[0], u"缺少文件!"_s);
+    EXPECT_FALSE(prompts.messages[1].contains(u"e3.dat"_s));
+    EXPECT_TRUE(prompts.messages[1].contains(u"e9.dat"_s));
     prompts.messages.clear();
 }
 
@@ -492,26 +509,37 @@ TEST_F(DialogTest, SegmentationKeepsCharactersOutsideGbk) {
     EXPECT_EQ(dialog->inputText(), u"我们😀中国人"_s);
 }
 
-TEST_F(DialogTest, ScreenCaptureSwitchesTheLibraryAndAnswersCapturedWords) {
-    start("Type=128");
-    EXPECT_FALSE(button(control::screenCapture)->isEnabled());  // no library here
+TEST_F(DialogTest, ScreenCaptureSwitchesTheServiceAndAnswersCapturedWords) {
+    start("Type=128\nFontSize=22");
+    EXPECT_FALSE(button(control::screenCapture)->isEnabled());  // no service here
     RecordingCaptureLibrary library;
-    dialog->setCaptureLibrary(&library);
-    library.connect(static_cast<WindowHandle>(dialog->winId()), dialog->captureReceiver());
+    const auto window = static_cast<WindowHandle>(dialog->winId());
+    CaptureLibraryAdapter service(library, window, 0);
+    dialog->setCaptureService(&service);
+    library.connect(window, dialog->captureReceiver());
     ASSERT_TRUE(button(control::screenCapture)->isEnabled());
 
     click(control::screenCapture);
     EXPECT_TRUE(library.flyWindowOpen());
-    EXPECT_EQ(library.fontSize(), 20);
+    EXPECT_EQ(library.fontSize(), 22);
     EXPECT_EQ(library.backColour(), core->settings().bkColor);
     const std::optional<std::string> reading = library.sendCapturedWord("\xD6\xD0\xCE\xC4\r\n");
     ASSERT_TRUE(reading.has_value());
     EXPECT_EQ(*reading, "zh\xA8\xADngw\xA8\xA6n");  // zhōngwén, line end cut
 
+    core->settings().bkColor = 0x123456;
+    dialog->applyColours();  // the reading window follows the dialogs
+    EXPECT_EQ(library.backColour(), 0x123456u);
+
     click(control::screenCapture);
     EXPECT_FALSE(library.flyWindowOpen());
     EXPECT_FALSE(library.sendCapturedWord("\xD6\xD0").has_value());
-    dialog->setCaptureLibrary(nullptr);
+
+    click(control::screenCapture);
+    dialog->show();
+    dialog->close();  // closing stops it
+    EXPECT_FALSE(library.flyWindowOpen());
+    dialog->setCaptureService(nullptr);
 }
 
 TEST_F(DialogTest, ColoursAndFontsComeFromTheSettings) {

@@ -1,0 +1,175 @@
+// dialog_bench: how fast the desktop program's main dialog answers, on Qt's
+// offscreen platform.
+//
+//   start    from the program's first line to the converted sample on screen
+//   1 MB     an option clicked with 1 MB of input: until the new result is in
+//            the box with its polyphones coloured on screen
+//   10 MB    the same with 10 MB: the longest time the window went without
+//            its event loop running, whether the result box scrolled while
+//            it filled, and the process's peak memory
+//
+// The dictionaries come from ORVALIS_BENCH_START (a folder holding dat/) or
+// the repository's dat/; the text from ORVALIS_BENCH_TEXT (a UTF-8 file, see
+// make-corpus.sh) or a made-up mix of sentences, numbers and Latin words.
+// Run the release build: build/release/bench/dialog_bench
+#include <sys/resource.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "control_ids.h"
+#include "converter_app.h"
+#include "core/converter_core.h"
+#include "main_dialog.h"
+#include "platform/system_locale.h"
+#include "text_boxes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const Clock::time_point kProcessStart = Clock::now();
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double peakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A start folder whose dat/ links to the dictionaries, so that the settings
+// the dialog writes land in a scratch folder.
+fs::path makeStartFolder() {
+    const char* given = std::getenv("ORVALIS_BENCH_START");
+    const fs::path source = given ? fs::path(given) / "dat" : fs::path(ORVALIS_SHIPPED_DAT);
+    const fs::path folder =
+        fs::temp_directory_path() / ("orvalis-dialog-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "dat");
+    for (const fs::directory_entry& entry : fs::directory_iterator(source))
+        if (entry.path().filename() != "Orvalis.ini")
+            fs::create_symlink(entry.path(), folder / "dat" / entry.path().filename());
+    return folder;
+}
+
+QString benchText(qsizetype bytes) {
+    QString base;
+    if (const char* file = std::getenv("ORVALIS_BENCH_TEXT")) {
+        QFile in(QString::fromLocal8Bit(file));
+        if (in.open(QIODevice::ReadOnly)) base = QString::fromUtf8(in.read(bytes));
+    }
+    if (base.isEmpty()) {
+        const QString lines[] = {
+            QStringLiteral("银行行长说，重要的事情要说三遍：我们明天上午九点在会议室开会。"),
+            QStringLiteral("他长大以后当了音乐老师，每天都很快乐，也常常和朋友一起唱歌。"),
+            QStringLiteral("The 2nd edition (ISBN 978-7-5086) was printed in 2019 年 10 月。"),
+            QStringLiteral("这个地方的人都喜欢喝茶，还会把茶叶做成各种好吃的点心送给客人。"),
+            QStringLiteral("请把调查结果发给我，我要重新调整数据，然后再给大家看一看。"),
+        };
+        for (int i = 0; base.toUtf8().size() < 64 * 1024; ++i)
+            base += lines[i % 5] + QStringLiteral(" %1\n").arg(i);
+    }
+    QString text;
+    text.reserve(bytes);
+    while (text.toUtf8().size() < bytes)
+        text += base;
+    // Cut at a line end near the size asked for.
+    const QByteArray utf8 = text.toUtf8().left(bytes);
+    const qsizetype end = utf8.lastIndexOf('\n');
+    return QString::fromUtf8(end > 0 ? utf8.left(end + 1) : utf8);
+}
+
+// Processes events until `done`; returns the longest stretch between two
+// turns of the event loop.
+template <typename Done>
+double runUntil(Done done, double limitMs, bool* scrolled = nullptr,
+                orv::MainDialog* dialog = nullptr) {
+    double longest = 0;
+    Clock::time_point last = Clock::now();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, msSince(last));
+        last = Clock::now();
+        if (scrolled && dialog) {
+            QScrollBar* bar = dialog->resultBox()->verticalScrollBar();
+            if (bar->maximum() > 10) {
+                const int before = bar->value();
+                bar->setValue(before + 5);
+                *scrolled = *scrolled || bar->value() != before;
+            }
+        }
+    });
+    ticker.start(5);
+    const Clock::time_point start = Clock::now();
+    while (!done() && msSince(start) < limitMs)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return longest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const fs::path folder = makeStartFolder();
+
+    // --- Start: the program's own sequence up to the painted sample.
+    auto app = std::make_unique<QApplication>(argc, argv);
+    orv::ConverterApp::prepareApplication();
+    const double appMs = msSince(kProcessStart);
+    orv::ConverterCore core(orv::CoreEnvironment{folder, orv::isBig5System(), nullptr, nullptr});
+    orv::MainDialog dialog(core);
+    core.readSettings();
+    dialog.applyColours();
+    dialog.initialise();
+    dialog.show();
+    bool painted = false;
+    QObject::connect(&dialog, &orv::MainDialog::conversionFinished, [] {});
+    runUntil([&] { return painted = dialog.isVisible() && !dialog.resultText().isEmpty(); }, 5000);
+    dialog.resultBox()->viewport()->repaint();
+    const double startMs = msSince(kProcessStart);
+    std::printf("start to converted sample on screen   %7.1f ms  (QApplication %.1f ms)%s\n",
+                startMs, appMs, painted ? "" : "  NOT SHOWN");
+
+    // --- Options on long texts: polyphones coloured, characters in the result.
+    auto click = [&](int id) { static_cast<QAbstractButton*>(dialog.control(id))->click(); };
+    click(orv::control::layoutHanziLeft);
+    click(orv::control::markPolyphones);
+    for (const qsizetype size : {qsizetype{1} << 20, qsizetype{10} << 20}) {
+        const QString text = benchText(size);
+        dialog.setInputText(text);
+        click(orv::control::spaces);  // the first conversion of this text
+        runUntil([&] { return !dialog.isConverting(); }, 600000);
+
+        const Clock::time_point start = Clock::now();
+        bool scrolled = false;
+        click(orv::control::spaces);
+        const double longest =
+            runUntil([&] { return !dialog.isConverting(); }, 600000, &scrolled, &dialog);
+        dialog.resultBox()->verticalScrollBar()->setValue(0);
+        dialog.resultBox()->viewport()->repaint();  // the shown blocks coloured
+        const double ms = msSince(start);
+        std::printf(
+            "%5.1f MB input, option clicked        %7.1f ms to the coloured result; "
+            "event loop waited at most %.1f ms; %s while filling; %d result lines\n",
+            text.toUtf8().size() / 1048576.0, ms, longest, scrolled ? "scrolled" : "did not scroll",
+            dialog.resultBox()->document()->blockCount());
+    }
+    std::printf("peak memory                           %7.1f MiB\n", peakMiB());
+
+    dialog.hide();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    return 0;
+}
