@@ -81,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     constexpr std::uint32_t kChanging = orv::flag::hanziOnly | orv::flag::segmentation |
                                         orv::flag::twoLineLayouts | orv::flag::spaces;
-    if (ascii && !(flags & kChanging) && switches.notation != orv::Notation::altNotation && out != text) __builtin_trap();
+    if (ascii && !(flags & kChanging) && switches.notation != orv::Notation::altNotation &&
+        out != text)
+        __builtin_trap();
     return 0;
 }
