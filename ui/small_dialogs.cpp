@@ -91,9 +91,8 @@ void tell(Reporter& messages, const QString& text) {
                          QGuiApplication::applicationDisplayName().toStdString());
 }
 
-DialogServices standardServices(Reporter& messages) {
+DialogServices standardServices() {
     DialogServices services;
-    services.messages = &messages;
     services.chooseColour = chooseWithColourDialog;
     services.chooseSaveFile = chooseWithFileDialog;
     return services;
@@ -130,8 +129,7 @@ std::uint32_t fromQColor(const QColor& colour) {
 }
 
 void installSmallDialogs(MainDialog& dialog, ConverterCore& core) {
-    SilentReporter unused;
-    installSmallDialogs(dialog, core, standardServices(unused));
+    installSmallDialogs(dialog, core, standardServices());
 }
 
 void installSmallDialogs(MainDialog& dialog, ConverterCore& core, DialogServices services) {

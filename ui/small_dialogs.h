@@ -61,7 +61,7 @@ class SmallDialogHost {
 void tell(Reporter& messages, const QString& text);
 
 struct DialogServices {
-    Reporter* messages = nullptr;
+    Reporter* messages = nullptr;  // must be set before a command runs
     // The colour chooser opened at `initial`; nothing when it was cancelled.
     std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)> chooseColour;
     // The save-as chooser proposing `proposedName` in the current folder;
@@ -69,8 +69,8 @@ struct DialogServices {
     std::function<QString(QWidget* parent, const QString& proposedName)> chooseSaveFile;
 };
 
-// QColorDialog and QFileDialog; messages go to `messages`.
-DialogServices standardServices(Reporter& messages);
+// QColorDialog and QFileDialog (messages left to the caller).
+DialogServices standardServices();
 
 // The handlers of the commands of these dialogs (line wrap, text export, the
 // three colours, font size, other settings, replacement rules, about), by
