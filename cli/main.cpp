@@ -1,14 +1,19 @@
 // orvalis-cli: converts a file or standard input exactly as the dialog's
 // convert button would, with the dictionaries of ./dat.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,7 +22,6 @@
 #include "export/ruby_page.h"
 #include "options.h"
 #include "platform/line_ends.h"
-#include "platform/mapped_file.h"
 #include "platform/opencc_simplified_mapper.h"
 #include "platform/system_locale.h"
 #include "platform/text_codec.h"
@@ -34,11 +38,11 @@ namespace {
 
 constexpr const char* kProgram = "orvalis-cli";
 
-class StderrReporter final : public orv::Reporter {
+// The load's own message for a damaged table ("缺少文件!") names no file;
+// reportLoad names each file and what is wrong with it instead.
+class QuietReporter final : public orv::Reporter {
   public:
-    void showMessage(std::string_view text, std::string_view) override {
-        std::fprintf(stderr, "%s: %.*s\n", kProgram, static_cast<int>(text.size()), text.data());
-    }
+    void showMessage(std::string_view, std::string_view) override {}
 };
 
 int fail(const std::string& message, int status) {
@@ -46,11 +50,58 @@ int fail(const std::string& message, int status) {
     return status;
 }
 
-std::optional<std::string> readInput(const std::string& file) {
-    if (!file.empty()) return orv::readFileBytes(file);
-    std::string bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-    if (std::cin.bad()) return std::nullopt;
-    return bytes;
+void warn(const std::string& message) {
+    std::fprintf(stderr, "%s: warning: %s\n", kProgram, message.c_str());
+}
+
+// Whatever escapes (an allocation that fails on a worker thread, too) ends
+// the program with a message and status 1, never with an abort.
+[[noreturn]] void onTerminate() {
+    const char* what = "internal error";
+    if (std::exception_ptr error = std::current_exception()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::bad_alloc&) {
+            what = "out of memory";
+        } catch (...) {
+        }
+    }
+    std::fprintf(stderr, "%s: %s\n", kProgram, what);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Standard streams the program was started without: each gets /dev/null, so
+// that no file opened later takes its number and receives what the stream
+// would. Returns which of 0, 1, 2 were closed (bit n for stream n).
+unsigned occupyClosedStreams() {
+    unsigned closed = 0;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        closed |= 1u << fd;
+        const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+    return closed;
+}
+
+// The input's file descriptor: standard input, or FILE opened for reading.
+// -1 with `error` set when it cannot be read (a folder cannot either).
+int openInput(const std::string& file, bool stdinClosed, std::string& error) {
+    const std::string what = file.empty() ? "standard input" : file;
+    int fd = 0;
+    if (file.empty() && stdinClosed) {
+        error = "cannot read standard input: " + std::string(std::strerror(EBADF));
+        return -1;
+    }
+    if (!file.empty()) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) errno = EISDIR, fd = -1;
+    if (fd < 0) error = "cannot read " + what + ": " + std::strerror(errno);
+    return fd;
 }
 
 // One thread per core, at most eight: beyond that the text boundary and the
@@ -60,9 +111,12 @@ unsigned defaultThreads() {
     return cores == 0 ? 1 : std::min(cores, 8u);
 }
 
-bool writeOutput(const std::string& bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
-           std::fflush(stdout) == 0;
+// Writes a short text whole; a failure is named with its reason.
+int writeOutput(const std::string& bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+        std::fflush(stdout) == 0)
+        return 0;
+    return fail(std::string("cannot write: ") + std::strerror(errno), 1);
 }
 
 // The folder whose dat/ holds the dictionaries: --data's parent, else the
@@ -127,17 +181,85 @@ bool reportLoad(const orv::LoadReport& report, const std::filesystem::path& dat,
         }
     };
     tell(report.missing, "is missing");
-    tell(report.damaged, "is damaged");
+    tell(report.damaged, "is damaged: it does not end as a table ends (cut short, or no table)");
     return usable;
 }
 
+// 0 when `path` is a file that can be read, else why not (an errno).
+int unreadable(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st {};
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    ::close(fd);
+    return folder ? EISDIR : 0;
+}
+
+// Warns of each list the conversion reads that may be missing but makes the
+// result poorer when it is: the word lists, the third-tone sandhi list, and
+// the user's plain files when they are there but cannot be read.
+void reportLists(orv::ConverterCore& core, std::uint32_t flags) {
+    const std::filesystem::path dat = core.dataFolder();
+    if ((flags & orv::flag::segmentation) && !core.wordListsAvailable()) {
+        for (int n = 2; n <= 5; ++n) {
+            const std::filesystem::path list = dat / ("分词" + std::to_string(n) + ".txt");
+            if (const int why = unreadable(list))
+                warn(list.string() +
+                     (why == ENOENT ? " is missing"
+                                    : " cannot be read: " + std::string(std::strerror(why))) +
+                     "; the text is not segmented");
+        }
+    }
+    const orv::Notation notation = core.notation();
+    if (notation == orv::Notation::pinyin && core.settings().shangShengBianDiao != 0) {
+        const std::filesystem::path list = dat / "shangshengbiandiao.txt";
+        if (const int why = unreadable(list))
+            warn(list.string() +
+                 (why == ENOENT ? " is missing"
+                                : " cannot be read: " + std::string(std::strerror(why))) +
+                 "; third-tone sandhi is not applied");
+    }
+    std::vector<std::string> userFiles;
+    if (notation == orv::Notation::pinyin) userFiles = {"shengpizi.txt", "duoyinzi.txt"};
+    if (notation == orv::Notation::altNotation)
+        userFiles = {"shengpizi_yueyu.txt", "duoyinzi_yueyu.txt"};
+    for (const std::string& name : userFiles) {
+        // Absent, a user's file is no loss: it only adds to the tables.
+        const int why = unreadable(dat / name);
+        if (why != 0 && why != ENOENT)
+            warn((dat / name).string() + " cannot be read: " + std::strerror(why) +
+                 "; it is left out");
+    }
+}
+
 // --html: the whole result read back into a ruby page, written to `path`.
-int writeHtmlPage(orv::ConverterCore& core, orv::GbkText& input, std::uint32_t flags,
-                  const orv::ConvertOptions& convert, const std::string& path) {
-    const std::string result = core.convert(input.bytes, flags, convert);
-    const orv::RubyPage page =
-        orv::makeRubyPage(result, *orv::stackedLayout(flags), core.settings().exportOptions);
-    if (!orv::writeRubyPageFile(path, orv::rubyPageFileBytes(page, input.placeholders)))
+// Each piece of input has its own placeholders: a result of several pieces
+// is put together as UTF-8.
+int writeHtmlPage(orv::ConverterCore& core, orv::cli::InputPieces& input, std::uint32_t flags,
+                  orv::ConvertOptions convert, const std::string& path) {
+    orv::GbkText piece;
+    orv::Placeholders firstPlaceholders;
+    std::string result, utf8;
+    std::size_t count = 0;
+    for (bool afterLine = false; input.next(piece); ++count, afterLine = input.endedLine()) {
+        convert.afterLineEnd = afterLine;
+        std::string converted = core.convert(piece.bytes, flags, convert);
+        if (count == 0) {
+            result = std::move(converted);
+            firstPlaceholders = std::move(piece.placeholders);
+            continue;
+        }
+        if (count == 1) utf8 = orv::gbkToUtf8(result, firstPlaceholders);
+        orv::appendGbkAsUtf8(converted, piece.placeholders, false, utf8);
+    }
+    if (input.error() != 0) return -1;
+    const orv::StackedLayout layout = *orv::stackedLayout(flags);
+    const orv::ExportOptions& style = core.settings().exportOptions;
+    const std::string page =
+        count <= 1
+            ? orv::rubyPageFileBytes(orv::makeRubyPage(result, layout, style), firstPlaceholders)
+            : orv::rubyPageFileFromUtf8(utf8, layout, style);
+    if (!orv::writeRubyPageFile(path, page))
         return fail("cannot write " + path + ": " + std::strerror(errno), 1);
     return 0;
 }
@@ -145,28 +267,29 @@ int writeHtmlPage(orv::ConverterCore& core, orv::GbkText& input, std::uint32_t f
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::set_terminate(onTerminate);
+    const unsigned closedStreams = occupyClosedStreams();
     std::ios::sync_with_stdio(false);
     const orv::cli::ParseResult parsed =
         orv::cli::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) return fail(parsed.error + " (see --help)", 2);
     const orv::cli::Options& options = *parsed.options;
-    if (options.help) return writeOutput(orv::cli::kUsage) ? 0 : 1;
-    if (options.version) return writeOutput("orvalis-cli 0.1.0\n") ? 0 : 1;
+    // Standard output that was closed would swallow the result unseen.
+    if ((closedStreams & 2u) && options.htmlFile.empty())
+        return fail(std::string("cannot write: ") + std::strerror(EBADF), 1);
+    if (options.help) return writeOutput(orv::cli::kUsage);
+    if (options.version) return writeOutput("orvalis-cli 0.1.0\n");
 
     std::string folderError;
     const std::optional<std::filesystem::path> startFolder = startFolderFor(options, folderError);
     if (!startFolder) return fail(folderError, 2);
 
-    // A file is mapped rather than copied; a stream (or a file that cannot be
-    // mapped) is read whole.
-    std::unique_ptr<orv::MappedFile> mapped;
-    if (!options.file.empty()) mapped = std::make_unique<orv::MappedFile>(options.file);
-    std::optional<std::string> bytes;
-    if (!mapped || !mapped->ok()) bytes = readInput(options.file);
-    if (!bytes && !(mapped && mapped->ok())) {
-        const std::string what = options.file.empty() ? "standard input" : options.file;
-        return fail("cannot read " + what + ": " + std::strerror(errno), 1);
-    }
+    // The input is opened first: a file that cannot be read is named before
+    // anything else is said. It is read in pieces while the result is written.
+    std::string inputError;
+    const int inputFd = openInput(options.file, closedStreams & 1u, inputError);
+    if (inputFd < 0) return fail(inputError, 1);
+    const std::string inputName = options.file.empty() ? "standard input" : options.file;
 
     const bool big5 = orv::isBig5System();
     std::unique_ptr<orv::OpenccSimplifiedMapper> simplifier;
@@ -223,39 +346,57 @@ int main(int argc, char** argv) {
                 break;
         }
     }
-    StderrReporter reporter;
+    QuietReporter reporter;
     const orv::LoadReport load = core.loadDictionaries(reporter);
     if (!reportLoad(load, core.dataFolder(), tablesRead(core.notation(), flags, big5)))
         return fail("cannot convert without the dictionaries", 1);
-    if ((flags & orv::flag::segmentation) && !core.wordListsAvailable())
-        std::fprintf(stderr,
-                     "%s: warning: the word lists %s are missing; the text is not segmented\n",
-                     kProgram, (core.dataFolder() / "分词2.txt … 分词5.txt").c_str());
-
-    const unsigned threads = options.threads.value_or(defaultThreads());
-    orv::GbkText input = orv::cli::decodeInputText(
-        bytes ? std::string_view(*bytes) : mapped->bytes(), options.inputEncoding, threads);
-    bytes.reset();
-    mapped.reset();
+    reportLists(core, flags);
     if (flags & orv::flag::traditional) {
         simplifier = std::make_unique<orv::OpenccSimplifiedMapper>();
         core.setSimplifier(simplifier.get());
     }
 
+    const unsigned threads = options.threads.value_or(defaultThreads());
+    orv::cli::InputPieces input(inputFd, options.inputEncoding, threads);
     orv::ConvertOptions convert;
     convert.threads = threads;
+    int status = 0;
+    std::size_t questionMarks = 0;
     if (!options.htmlFile.empty()) {
         convert.keepPolyphoneChars = false;
-        return writeHtmlPage(core, input, flags, convert, options.htmlFile);
+        status = writeHtmlPage(core, input, flags, convert, options.htmlFile);
+    } else {
+        // Only marking needs the polyphonic characters met.
+        convert.keepPolyphoneChars = (flags & orv::flag::markPolyphones) != 0;
+        const orv::cli::PolyphoneMarks marks =
+            isatty(fileno(stdout)) ? orv::cli::terminalMarks() : orv::cli::fileMarks();
+        // Each piece of input is written piece by piece while the rest still
+        // converts; a piece after a line end converts as it would in the
+        // whole text.
+        orv::cli::OutputWriter writer(stdout, options.crlf, options.gbkOutput,
+                                      convert.keepPolyphoneChars ? &marks : nullptr);
+        orv::GbkText piece;
+        for (bool afterLine = false; input.next(piece); afterLine = input.endedLine()) {
+            convert.afterLineEnd = afterLine;
+            writer.setPlaceholders(piece.placeholders);
+            if (!core.convertStream(piece.bytes, flags, convert, writer))
+                return fail(std::string("cannot write: ") + std::strerror(writer.error()), 1);
+        }
+        if (input.error() == 0 && std::fflush(stdout) != 0)
+            return fail(std::string("cannot write: ") + std::strerror(errno), 1);
+        questionMarks = writer.questionMarks();
     }
-    // Only marking needs the polyphonic characters met.
-    convert.keepPolyphoneChars = (flags & orv::flag::markPolyphones) != 0;
-    const orv::cli::PolyphoneMarks marks =
-        isatty(fileno(stdout)) ? orv::cli::terminalMarks() : orv::cli::fileMarks();
-    // The result is written piece by piece while the rest still converts.
-    orv::cli::OutputWriter writer(stdout, input.placeholders, options.crlf, options.gbkOutput,
-                                  convert.keepPolyphoneChars ? &marks : nullptr);
-    if (!core.convertStream(input.bytes, flags, convert, writer) || std::fflush(stdout) != 0)
-        return fail(std::string("cannot write: ") + std::strerror(errno), 1);
-    return 0;
+    if (input.error() != 0)
+        return fail("cannot read " + inputName + ": " + std::strerror(input.error()), 1);
+    if (const std::size_t broken = input.invalidSequences()) {
+        const char* encoding = input.encoding() == orv::SourceEncoding::gbk    ? "GBK"
+                               : input.encoding() == orv::SourceEncoding::utf8 ? "UTF-8"
+                                                                               : "UTF-16";
+        warn(inputName + ": " + std::to_string(broken) + " byte sequence" +
+             (broken == 1 ? " that is" : "s that are") + " not " + encoding + " became U+FFFD");
+    }
+    if (questionMarks != 0)
+        warn(std::to_string(questionMarks) + " character" + (questionMarks == 1 ? "" : "s") +
+             " that GBK cannot hold became ?");
+    return status;
 }

@@ -1,5 +1,11 @@
 #include "text_pieces.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
 #include "platform/line_ends.h"
 #include "text/parallel.h"
 
@@ -7,8 +13,11 @@ namespace orv::cli {
 
 namespace {
 
-// Cut positions after line feeds, about equal pieces; a line feed byte always
-// ends a character in UTF-8, and the engine's pieces are cut the same way.
+// Bytes asked of each read.
+constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+
+// Cut positions after line feeds, about equal parts; a line feed byte always
+// ends a character in UTF-8 and in GBK.
 std::vector<std::size_t> cutAfterLineFeeds(std::string_view bytes, std::size_t count) {
     std::vector<std::size_t> cuts{0};
     for (std::size_t k = 1; k < count; ++k) {
@@ -20,58 +29,171 @@ std::vector<std::size_t> cutAfterLineFeeds(std::string_view bytes, std::size_t c
     return cuts;
 }
 
+// The character boundary at or just before `end` in `text` (whose characters
+// begin at 0), for a cut inside a line.
+std::size_t characterBoundary(std::string_view text, std::size_t end, SourceEncoding encoding) {
+    if (end >= text.size()) return text.size();
+    if (encoding == SourceEncoding::gbk) {
+        // A byte below 0x80 always ends a character (ASCII or a second
+        // byte); after it, the bytes of 0x80 and above pair up.
+        std::size_t run = 0;
+        while (run < end && static_cast<unsigned char>(text[end - 1 - run]) >= 0x80)
+            ++run;
+        return run % 2 == 1 ? end - 1 : end;
+    }
+    std::size_t p = end;
+    while (p > 0 && end - p < 3 && (static_cast<unsigned char>(text[p]) & 0xC0) == 0x80)
+        --p;
+    return p;
+}
+
 }  // namespace
 
-GbkText decodeInputText(std::string_view bytes, InputEncoding encoding, unsigned threads) {
-    if (encoding == InputEncoding::gbk) return GbkText{toCrLf(bytes), {}};
-    const std::vector<std::size_t> cuts =
-        cutAfterLineFeeds(bytes, bytes.size() < kPartedMinimum ? 1 : threads);
-    const std::size_t count = cuts.size() - 1;
-    auto piece = [&](std::size_t k) { return bytes.substr(cuts[k], cuts[k + 1] - cuts[k]); };
+InputPieces::InputPieces(int fd, InputEncoding encoding, unsigned threads, std::size_t pieceSize)
+    : fd_(fd), asked_(encoding), threads_(std::max(1u, threads)), pieceSize_(pieceSize) {
+    if (encoding == InputEncoding::gbk) encoding_ = SourceEncoding::gbk;
+    settled_ = encoding != InputEncoding::detect;
+}
 
-    // The first piece is decoded straight into the text, with room for the
-    // rest (a stray byte and a line feed take two bytes at most), so only the
-    // later pieces are copied.
-    std::vector<GbkText> parts(count);
-    parts[0].bytes.reserve(2 * bytes.size());
-    forEachPiece(count, [&](std::size_t k) {
-        appendUtf8AsGbk(piece(k), parts[k], PlaceholderShare{k, count}, true);
-    });
-    bool utf8 = true, complete = true;
-    for (const GbkText& part : parts) {
-        utf8 = utf8 && (part.validUtf8 || encoding == InputEncoding::utf8);
-        complete = complete && part.complete;
+bool InputPieces::readBlock() {
+    std::string utf16Block;
+    std::string& into = utf16_ ? utf16Block : buffer_;
+    const std::size_t old = into.size();
+    into.resize(old + kReadBlock);
+    ssize_t got;
+    do {
+        got = ::read(fd_, into.data() + old, kReadBlock);
+    } while (got < 0 && errno == EINTR);
+    into.resize(old + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0) {
+        error_ = errno;
+        return false;
     }
-    // Valid UTF-8 (or UTF-8 by order) converts; anything else is GBK already.
-    if (!utf8) return GbkText{toCrLf(bytes), {}};
-    if (!complete && count > 1) {
-        // Too many distinct characters outside GBK for a share of the
-        // placeholders: the whole text in one piece has them all.
-        GbkText text;
-        appendUtf8AsGbk(bytes, text, {}, true);
-        return text;
+    if (got == 0) eof_ = true;
+    if (utf16_) {
+        utf16_->append(utf16Block, buffer_);
+        if (eof_) utf16_->finish(buffer_);
     }
-    GbkText text = std::move(parts[0]);
-    for (std::size_t k = 1; k < count; ++k) {
-        text.bytes += parts[k].bytes;
-        parts[k].bytes = std::string();
-        text.placeholders.merge(parts[k].placeholders);
+    return true;
+}
+
+// Reads until a whole piece waits or the input has ended.
+bool InputPieces::fill() {
+    while (!eof_ && buffer_.size() - start_ < pieceSize_ + 1)
+        if (!readBlock()) return false;
+    return true;
+}
+
+// Chooses the encoding once the bytes waiting tell it; until then they are
+// ASCII, the same in every encoding read here.
+void InputPieces::settle() {
+    const std::size_t waiting = buffer_.size() - start_;
+    const bool whole = eof_ && waiting <= pieceSize_;
+    const EncodingChoice choice = chooseEncoding(
+        std::string_view(buffer_).substr(start_, std::min(waiting, pieceSize_)), asked_, whole);
+    if (!choice.settled) return;
+    settled_ = true;
+    encoding_ = choice.encoding;
+    if (encoding_ != SourceEncoding::utf16le && encoding_ != SourceEncoding::utf16be) return;
+    // From here on the buffer holds the text as UTF-8.
+    const std::string bytes = buffer_.substr(start_ + choice.skip);
+    buffer_.clear();
+    start_ = 0;
+    utf16_.emplace(encoding_ == SourceEncoding::utf16be);
+    utf16_->append(bytes, buffer_);
+    if (eof_) utf16_->finish(buffer_);
+}
+
+// Where the next piece ends: after the last line end within a piece's
+// length, else at a character boundary (never between CR and LF).
+std::size_t InputPieces::pieceEnd() const {
+    const std::size_t waiting = buffer_.size() - start_;
+    if (eof_ && waiting <= pieceSize_) return buffer_.size();
+    const std::size_t end = start_ + std::min(waiting, pieceSize_);
+    const std::size_t lf = std::string_view(buffer_).substr(start_, end - start_).rfind('\n');
+    if (lf != std::string_view::npos) return start_ + lf + 1;
+    const SourceEncoding read = utf16_ ? SourceEncoding::utf8 : encoding_;
+    const std::string_view text = std::string_view(buffer_).substr(start_);
+    std::size_t cut = characterBoundary(text, end - start_, read);
+    if (cut > 1 && text[cut - 1] == '\r') --cut;
+    return start_ + (cut == 0 ? end - start_ : cut);
+}
+
+// Decodes as much of `source` as one piece holds; returns the bytes taken.
+std::size_t InputPieces::decode(std::string_view source, GbkText& piece) const {
+    const SourceEncoding read = utf16_ ? SourceEncoding::utf8 : encoding_;
+    const std::size_t count = source.size() < kPartedMinimum ? 1 : threads_;
+    const std::vector<std::size_t> cuts = cutAfterLineFeeds(source, count);
+    const std::size_t parts = cuts.size() - 1;
+    if (parts > 1) {
+        // Each part hands out its own share of the codes, so the parts join
+        // without renumbering; when a share is too small, the piece is
+        // decoded again in one go and ends where one text's codes end.
+        std::vector<GbkText> decoded(parts);
+        std::vector<std::size_t> taken(parts);
+        forEachPiece(parts, [&](std::size_t k) {
+            taken[k] = appendScope(source.substr(cuts[k], cuts[k + 1] - cuts[k]), read, decoded[k],
+                                   PlaceholderShare{k, parts}, true);
+        });
+        bool whole = true;
+        for (std::size_t k = 0; k < parts; ++k)
+            whole = whole && taken[k] == cuts[k + 1] - cuts[k];
+        if (whole) {
+            piece = std::move(decoded[0]);
+            for (std::size_t k = 1; k < parts; ++k) {
+                piece.bytes += decoded[k].bytes;
+                decoded[k].bytes = std::string();
+                piece.placeholders.merge(decoded[k].placeholders);
+                piece.validUtf8 = piece.validUtf8 && decoded[k].validUtf8;
+                piece.invalidSequences += decoded[k].invalidSequences;
+            }
+            return source.size();
+        }
+        piece = GbkText{};
     }
-    return text;
+    return appendScope(source, read, piece, {}, true);
+}
+
+bool InputPieces::next(GbkText& piece) {
+    if (error_ != 0) return false;
+    if (start_ > 0) {
+        buffer_.erase(0, start_);
+        start_ = 0;
+    }
+    if (!fill()) return false;
+    if (buffer_.size() == start_) return false;
+    if (!settled_) settle();
+    const std::size_t end = pieceEnd();
+    piece = GbkText{};
+    std::size_t taken = decode(std::string_view(buffer_).substr(start_, end - start_), piece);
+    if (taken == 0) {
+        // Cannot happen (one character always finds a code); never loop.
+        taken = end - start_;
+        piece = GbkText{};
+        appendUtf8AsGbk(std::string_view(buffer_).substr(start_, taken), piece, {}, true);
+    }
+    invalid_ += piece.invalidSequences;
+    start_ += taken;
+    endedLine_ = buffer_[start_ - 1] == '\n';
+    return true;
 }
 
 void OutputWriter::finish(std::string& converted, std::string_view polyphones, std::string& out) {
     if (marks_ && !polyphones.empty()) converted = markPolyphones(converted, polyphones, *marks_);
-    if (gbk_ && crlf_)
-        out.swap(converted);
-    else if (gbk_)
-        appendWithLf(converted, out);
+    static const Placeholders none;
+    const Placeholders& placeholders = placeholders_ ? *placeholders_ : none;
+    if (gbk_)
+        questionMarks_ += appendGbkAsOutsideGbk(converted, placeholders, !crlf_, out);
     else
-        appendGbkAsUtf8(converted, placeholders_, !crlf_, out);
+        appendGbkAsUtf8(converted, placeholders, !crlf_, out);
 }
 
 bool OutputWriter::deliver(std::string& piece) {
-    return std::fwrite(piece.data(), 1, piece.size(), stream_) == piece.size();
+    if (std::fwrite(piece.data(), 1, piece.size(), stream_) == piece.size()) return true;
+    // The write failed here, maybe on another thread than the one that
+    // reports it: its errno travels with the failure.
+    error_ = errno != 0 ? errno : EIO;
+    return false;
 }
 
 }  // namespace orv::cli

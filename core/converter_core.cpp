@@ -85,6 +85,7 @@ bool ConverterCore::convertStream(std::string& input, std::uint32_t flags,
     driver.progress = options.progress;
     driver.threads = options.threads;
     driver.keepPolyphoneChars = options.keepPolyphoneChars;
+    driver.afterLineEnd = options.afterLineEnd;
     return runConversionStream(*dict, switches, session_, input, flags, driver, sink);
 }
 

@@ -88,7 +88,8 @@ bool runConversionStream(const CharDictionary& dict, const EngineSwitches& switc
     if (flags & flag::segmentation) {
         session.preSegmentationText = input;
         std::string segmented;
-        if (options.wordLists && segmentText(*options.wordLists, input, segmented, options.threads))
+        if (options.wordLists && segmentText(*options.wordLists, input, segmented, options.threads,
+                                             options.afterLineEnd))
             input = std::move(segmented);
     }
     if (switches.notation == Notation::kana) {

@@ -144,7 +144,7 @@ std::vector<std::size_t> cutAfterCrLf(std::string_view text, std::size_t count) 
 }  // namespace
 
 bool segmentText(const SegmentationLists& lists, std::string_view text, std::string& out,
-                 unsigned threads) {
+                 unsigned threads, bool afterLineEnd) {
     if (!lists.loaded) return false;
     const std::vector<std::size_t> cuts =
         cutAfterCrLf(text, text.size() < kPartedMinimum ? 1 : std::max(1u, threads));
@@ -155,7 +155,7 @@ bool segmentText(const SegmentationLists& lists, std::string_view text, std::str
         Scanner scanner{lists, piece, k == 0 ? out : pieces[k]};
         // CR and LF are never the second byte of a character here, so after
         // them the scanner is in the same state wherever it started.
-        scanner.afterSeparator = scanner.afterLineEnd = k > 0;
+        scanner.afterSeparator = scanner.afterLineEnd = k > 0 || afterLineEnd;
         scanner.scan();
     });
     for (std::size_t k = 1; k < count; ++k)

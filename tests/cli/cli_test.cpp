@@ -1,6 +1,7 @@
 // Runs the real orvalis-cli on a small hand-made dat/ folder: every case is an
 // input, the arguments and the exact output expected on standard output.
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,7 +336,8 @@ TEST_F(Cli, AFullDiskIsAnError) {
     for (const std::string& input : {std::string(ZHONG), longText}) {
         const CliRun run = runCli(folder->path(), input, {"--spaces"}, "/dev/full");
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("cannot write: No space left on device"), std::string::npos)
+            << run.err;
     }
 }
 
@@ -343,7 +347,11 @@ TEST(CliWithoutWordLists, SegmentationFallsBackToTheWholeText) {
     const CliRun run = runCli(folder.path(), "中国人民", {"--segment"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "zhongguorenmin");
-    EXPECT_NE(run.err.find("warning: the word lists"), std::string::npos) << run.err;
+    for (int n = 2; n <= 5; ++n)
+        EXPECT_NE(run.err.find("warning: " + listPath(folder.path() / "dat", n).string() +
+                               " is missing; the text is not segmented"),
+                  std::string::npos)
+            << run.err;
 }
 
 // Without its readings table nothing can be converted: the command line must
@@ -442,6 +450,11 @@ TEST(CliSettings, SettingsFileSuppliesTheDefaults) {
          "中国",
          {"--layout", "hanzi-left"},
          "中[zhong]国[guo]"},
+        {"brackets outside GBK",
+         "[Dialog]\nMARKLEFT=😀\nMARKRIGHT=𠮷\n",
+         "中国",
+         {"--layout", "hanzi-left"},
+         "中😀zhong𠮷国😀guo𠮷"},
         {"third-tone sandhi on",
          "[Dialog]\nShangShengBianDiao=1\n",
          "美好",
@@ -590,6 +603,325 @@ TEST_F(CliKana, RomajiNeedTheKanaTable) {
     EXPECT_EQ(romaji.status, 1);
     EXPECT_NE(romaji.err.find("dat/e1.dat is missing"), std::string::npos) << romaji.err;
     EXPECT_EQ(romaji.out, "");
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// Runs `command` with /bin/sh in `folder`, "$CLI" naming orvalis-cli; the
+// shell's standard output and standard error are collected.
+CliRun runShell(const std::filesystem::path& folder, const std::string& command) {
+    CliRun run;
+    const std::filesystem::path out = folder / "shell-out", err = folder / "shell-err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string script = "CLI='" + std::string(kCli) + "'; " + command;
+    std::vector<std::string> argStore{"/bin/sh", "-c", script};
+    std::vector<char*> argv;
+    for (std::string& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+    int wstatus = 0;
+    if (waitpid(pid, &wstatus, 0) != pid) return run;
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    run.out = readFileBytes(out).value_or("<no stdout>");
+    run.err = readFileBytes(err).value_or("<no stderr>");
+    return run;
+}
+
+std::string utf8Of(char32_t cp) {
+    std::string out;
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+    return out;
+}
+
+class CliHostile : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder = std::make_unique<TempDir>();
+        writeDat(folder->path(), true);
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+    static std::unique_ptr<TempDir> folder;
+};
+
+std::unique_ptr<TempDir> CliHostile::folder;
+
+// Bytes that are no text in the encoding read become U+FFFD, said once on
+// standard error, and take nothing after them; the encoding is the one the
+// whole text reads best in, so one bad byte does not turn UTF-8 into GBK.
+TEST_F(CliHostile, BrokenAndAmbiguousInputLosesNothing) {
+    using namespace std::string_literals;
+    std::string utf8Lines;
+    for (int i = 0; i < 200; ++i)
+        utf8Lines += "中国\n";
+    std::string utf8Result;
+    for (int i = 0; i < 200; ++i)
+        utf8Result += "zhongguo\n";
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        const char* id;
+        std::string input;
+        std::vector<std::string> args;
+        std::string expected;
+        std::string warning;  // empty: nothing on standard error
+    } cases[] = {
+        {"a stray lead byte before a quote", "a\xCE\"b\n", {}, "a" + fffd + "\"b\n", "U+FFFD"},
+        {"a stray lead byte before a line end",
+         ZHONG "\xCE\n" GUO "\n",
+         {},
+         "zhong" + fffd + "\nguo\n",
+         "1 byte sequence that is not GBK became U+FFFD"},
+        {"one bad byte in a long UTF-8 text",
+         utf8Lines + "\xFF" + utf8Lines,
+         {},
+         utf8Result + fffd + utf8Result,
+         "1 byte sequence that is not UTF-8 became U+FFFD"},
+        {"UTF-8 cut inside a character",
+         utf8Lines + "\xE4\xB8",
+         {},
+         utf8Result + fffd,
+         "not UTF-8"},
+        {"short GBK that is valid UTF-8 too", YI YI, {}, "yiyi", ""},
+        {"UTF-16 LE with its mark", "\xFF\xFE-N\xFDV\n\0"s, {}, "zhongguo\n", ""},
+        {"UTF-16 BE with its mark", "\xFE\xFFN-V\xFD\0\n"s, {}, "zhongguo\n", ""},
+        {"a UTF-8 mark stays", "\xEF\xBB\xBF中国", {}, "\xEF\xBB\xBFzhongguo", ""},
+        {"GBK output of a character GBK lacks",
+         "中😀国",
+         {"--output-encoding", "gbk"},
+         "zhong?guo",
+         "1 character that GBK cannot hold became ?"},
+        {"GBK output of a private-use character",
+         "中\xEE\x80\x80国",
+         {"--output-encoding", "gbk"},
+         "zhong\xAA\xA1guo",
+         ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--flags", "0"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun run = runCli(folder->path(), c.input, args);
+        EXPECT_EQ(run.status, 0) << c.id;
+        EXPECT_EQ(run.out, c.expected) << c.id;
+        if (c.warning.empty())
+            EXPECT_EQ(run.err, "") << c.id;
+        else
+            EXPECT_NE(run.err.find(c.warning), std::string::npos) << c.id << ": " << run.err;
+        EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.id;
+    }
+}
+
+// Streams that cannot be read or written end the program with the reason on
+// standard error and status 1, also when the write fails on a thread of its
+// own: the reason travels with the failure.
+TEST_F(CliHostile, StreamsThatFailAreNamedWithTheirReason) {
+    std::string longText;
+    while (longText.size() < (1u << 20))
+        longText += "中国 abc\n";
+    ASSERT_TRUE(writeFileBytes(folder->path() / "long.txt", longText));
+    const std::pair<const char*, std::string> cases[] = {
+        {"$CLI --flags 0 < /tmp", "cannot read standard input: Is a directory"},
+        {"$CLI --flags 0 <&-", "cannot read standard input: Bad file descriptor"},
+        {"$CLI --flags 0 long.txt >&-", "cannot write: Bad file descriptor"},
+        {"$CLI --help > /dev/full", "cannot write: No space left on device"},
+        {"$CLI --threads 4 --spaces long.txt > /dev/full", "cannot write: No space left on device"},
+        {"trap '' PIPE; $CLI --threads 4 --spaces long.txt | head -c 1 > /dev/null; exit 1",
+         "cannot write: Broken pipe"},
+    };
+    for (const auto& [command, message] : cases) {
+        const CliRun run = runShell(folder->path(), command);
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_NE(run.err.find(message), std::string::npos) << command << ": " << run.err;
+        EXPECT_EQ(run.err.find("terminate"), std::string::npos) << command;
+    }
+}
+
+// An endless input without a line end is converted and written as it is
+// read, in pieces of bounded size.
+TEST_F(CliHostile, AnEndlessInputStreams) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder->path().c_str());
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    posix_spawn_file_actions_addclose(&actions, ends[1]);
+    std::vector<std::string> argStore{kCli, "--flags", "0", "/dev/zero"};
+    std::vector<char*> argv;
+    for (std::string& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, kCli, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    std::size_t got = 0;
+    char buffer[1 << 16];
+    bool allZero = true;
+    const std::size_t wanted = std::size_t{40} << 20;
+    while (got < wanted) {
+        // A program that held the input back would write nothing at all.
+        pollfd ready{ends[0], POLLIN, 0};
+        if (::poll(&ready, 1, 60000) != 1) break;
+        const ssize_t n = ::read(ends[0], buffer, std::min(sizeof buffer, wanted - got));
+        if (n <= 0) break;
+        allZero = allZero && std::all_of(buffer, buffer + n, [](char c) { return c == 0; });
+        got += static_cast<std::size_t>(n);
+    }
+    ::kill(pid, SIGKILL);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    ::close(ends[0]);
+    EXPECT_EQ(got, wanted);
+    EXPECT_TRUE(allZero);
+    EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL) << "it ended by itself";
+}
+
+// However many distinct characters outside GBK a text holds, on one line or
+// on many, every one comes back.
+TEST_F(CliHostile, AnyNumberOfCharactersOutsideGbkComeBack) {
+    std::string oneLine = "中";
+    for (char32_t cp = 0x20000; cp < 0x20000 + 3000; ++cp)
+        oneLine += utf8Of(cp);
+    oneLine += "国\n";
+    std::string manyLines;
+    for (char32_t cp = 0x1F300; cp < 0x1F300 + 2500; ++cp)
+        manyLines += utf8Of(cp) + (cp % 7 == 0 ? "中\n" : "");
+    for (const std::string& text : {oneLine, manyLines}) {
+        const CliRun run = runCli(folder->path(), text, {"--flags", "0"});
+        EXPECT_EQ(run.status, 0);
+        std::string expected = text;
+        for (std::size_t at; (at = expected.find("中")) != std::string::npos;)
+            expected.replace(at, 3, "zhong");
+        for (std::size_t at; (at = expected.find("国")) != std::string::npos;)
+            expected.replace(at, 3, "guo");
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.out.find('?'), std::string::npos);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// The number of threads never changes the result, characters outside GBK
+// included; every placeholder is a symbol to segmentation, however late in a
+// text its character comes.
+TEST_F(CliHostile, ThreadsAndPlaceholdersDoNotChangeTheResult) {
+    std::string text;
+    for (int line = 0; text.size() < 600000; ++line)
+        text += std::string(line % 50 == 0 ? "😀" : "") + "中国人民，我是中国人 abc" +
+                (line % 77 == 0 ? utf8Of(0x20000 + line) : "") + "\n";
+    const std::vector<std::vector<std::string>> modes = {
+        {"--segment", "--tone-digits"},
+        {"--flags", "0xFFFF"},
+        {"--crlf", "--output-encoding", "gbk", "--spaces"},
+    };
+    for (const std::vector<std::string>& mode : modes) {
+        std::string first;
+        for (const char* threads : {"1", "2", "3", "8"}) {
+            std::vector<std::string> args = mode;
+            args.insert(args.end(), {"--threads", threads});
+            const CliRun run = runCli(folder->path(), text, args);
+            EXPECT_EQ(run.status, 0);
+            if (first.empty())
+                first = run.out;
+            else
+                EXPECT_TRUE(run.out == first) << mode[0] << " --threads " << threads;
+        }
+    }
+
+    std::string late;
+    for (char32_t cp = 0x20000; cp < 0x20000 + 700; ++cp)
+        late += utf8Of(cp);
+    const CliRun alone = runCli(folder->path(), "中国😀人民", {"--segment"});
+    const CliRun after = runCli(folder->path(), late + "\n中国😀人民", {"--segment"});
+    EXPECT_EQ(alone.out, "zhongguo 😀renmin");
+    EXPECT_EQ(after.out.substr(after.out.rfind('\n') + 1), alone.out);
+}
+
+// A table the conversion cannot do without that is empty or cut short is an
+// error naming it; a list that may be missing is a warning naming it, and
+// the conversion goes on without it.
+TEST(CliHostileData, DamagedTablesAndMissingListsAreNamed) {
+    struct Case {
+        const char* id;
+        std::function<void(const std::filesystem::path& dat)> spoil;
+        std::string ini;
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"empty readings",
+         [](const std::filesystem::path& dat) { ASSERT_TRUE(writeFileBytes(dat / "e3.dat", "")); },
+         "",
+         {},
+         1,
+         "e3.dat is damaged"},
+        {"readings cut short",
+         [](const std::filesystem::path& dat) {
+             const std::string bytes = readFileBytes(dat / "e3.dat").value_or("");
+             ASSERT_TRUE(writeFileBytes(dat / "e3.dat", bytes.substr(0, bytes.size() - 1)));
+         },
+         "",
+         {},
+         1,
+         "e3.dat is damaged"},
+        {"one word list missing",
+         [](const std::filesystem::path& dat) { std::filesystem::remove(listPath(dat, 2)); },
+         "",
+         {"--segment"},
+         0,
+         "分词2.txt is missing; the text is not segmented"},
+        {"sandhi list missing",
+         [](const std::filesystem::path&) {},
+         "[Dialog]\nShangShengBianDiao=1\n",
+         {"--tone-digits"},
+         0,
+         "shangshengbiandiao.txt is missing; third-tone sandhi is not applied"},
+        {"user's file unreadable",
+         [](const std::filesystem::path& dat) {
+             std::filesystem::create_directory(dat / "shengpizi.txt");
+         },
+         "",
+         {"--tone-digits"},
+         0,
+         "shengpizi.txt cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        TempDir folder;
+        writeDat(folder.path(), true);
+        const std::filesystem::path dat = folder.path() / "dat";
+        std::filesystem::remove(dat / "shengpizi.txt");
+        c.spoil(dat);
+        if (!c.ini.empty()) {
+            ASSERT_TRUE(writeFileBytes(dat / "Orvalis.ini", c.ini));
+        }
+        const CliRun run = runCli(folder.path(), "中国", c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        // Every message names its file: the load's bare "缺少文件!" is not one.
+        EXPECT_EQ(run.err.find("缺少文件"), std::string::npos) << run.err;
+        if (c.status == 0) {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+            EXPECT_NE(run.out, "");
+        } else {
+            EXPECT_EQ(run.out, "");
+        }
+    }
 }
 
 }  // namespace

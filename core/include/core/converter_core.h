@@ -41,6 +41,9 @@ struct ConvertOptions {
     Progress* progress = nullptr;
     unsigned threads = 1;
     bool keepPolyphoneChars = true;  // the dialog colours and corrects them
+    // The input is the rest of a longer text after one of its line ends (a
+    // text read in pieces): it converts as it would there.
+    bool afterLineEnd = false;
 };
 
 // Everything one conversion reads, taken at one moment: converting with it

@@ -47,6 +47,9 @@ struct DriverOptions {
     // Whether the session keeps the polyphonic characters met (for the
     // dialog's corrections); a caller without corrections saves the work.
     bool keepPolyphoneChars = true;
+    // The text is the rest of a longer one after one of its line ends, and
+    // converts as it would there (a text read in pieces).
+    bool afterLineEnd = false;
 };
 
 // Receives a converted text piece by piece.

@@ -13,8 +13,10 @@ namespace orv {
 // is worked on up to `threads` threads at once with the same result. False
 // (out untouched) when the lists are not loaded. Every byte of `text` reaches
 // `out` except a lead byte that starts no two-byte character (one before a
-// byte below 0x40, before 0x7F or at the end of the text).
+// byte below 0x40, before 0x7F or at the end of the text). With
+// `afterLineEnd`, `text` is the rest of a longer text after one of its line
+// ends, and is segmented as it would be there.
 bool segmentText(const SegmentationLists& lists, std::string_view text, std::string& out,
-                 unsigned threads = 1);
+                 unsigned threads = 1, bool afterLineEnd = false);
 
 }  // namespace orv
