@@ -7,10 +7,10 @@
   e5.txt  e2 with every phrase also in its traditional form (OpenCC s2t)
   shangshengbiandiao.txt  two-syllable words read third tone + third tone
 
-Defaults and phrases start from open word data and are then refined on the
-labelled sentences of the CPP polyphone data set (the "learn" step); with
---train-part the learning sees only that half, so that the other half can
-measure what was learned.
+Defaults and phrases start from open word data and are then refined on
+labelled polyphone corpora (--learn, see corpus_learning.py); learning from
+part of a corpus (PREFIX:even) leaves the other part to measure what was
+learned (--measure).
 """
 
 import argparse
@@ -21,20 +21,17 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from phrase_rule import phrase_reading, reading_of, windows, deciding_window  # noqa: E402
+import corpus_learning  # noqa: E402
+from phrase_rule import phrase_reading, reading_of  # noqa: E402
 from reading_syllables import is_syllable  # noqa: E402
 import word_sources  # noqa: E402
 
-# Words of the complete word list that are not in the modern one must be at
-# least this frequent to be phrase candidates (keeps the blocks lean).
-COMPLETE_MIN_FREQ = 3e-11
-
-# A learned default must win over the current one by this many sentences.
-DEFAULT_MARGIN = 1
-
-# Among phrases that settle equally many training sentences, take the
-# shortest (the most general) one.
-PREFER_SHORT = True
+# A character whose words differ from its own reading only by a neutral tone
+# (朋友 you5 beside 友 you3) gets a phrase block only when at least this share
+# of its uses in the word data (by word frequency) is neutral: below it, the
+# block would colour an everyday character as polyphonic (生 in 先生, 是 in
+# 要是) for little gain.
+NEUTRAL_MIN_SHARE = 0.05
 
 
 def parse_args():
@@ -42,9 +39,10 @@ def parse_args():
     p.add_argument("--unihan", required=True, help="Unihan_Readings.txt.bz2")
     p.add_argument("--npm-dump", required=True, help="output of dump_npm_sources.js")
     p.add_argument("--pinyin-data", required=True, help="@pinyin-pro/data/json folder")
-    p.add_argument("--cpp", help="CPP data set folder (dev.sent, dev.lb) to learn from")
-    p.add_argument("--train-part", choices=["all", "even", "odd"], default="all",
-                   help="sentences to learn from: all, or even/odd line numbers")
+    p.add_argument("--learn", action="append", default=[], metavar="PREFIX[:even|:odd]",
+                   help="labelled corpus PREFIX.sent / PREFIX.lb to learn from (repeatable)")
+    p.add_argument("--measure", action="append", default=[], metavar="PREFIX[:even|:odd]",
+                   help="labelled corpus to report the tables' accuracy on (with --report)")
     p.add_argument("--out", required=True, help="folder for the plain tables")
     p.add_argument("--no-traditional", action="store_true", help="skip e5/e6 (no OpenCC)")
     p.add_argument("--report", action="store_true", help="print the model's accuracy figures")
@@ -56,7 +54,6 @@ def parse_args():
 def char_readings(src, hanzi):
     """char -> ordered list of its readings (the first is the default)."""
     unihan, ppro, hotoo = src["unihan"], src["pinyin_pro"], src["hotoo_chars"]
-    mass = reading_mass(src)
     known = {r[:-1] for rs in unihan.values() for r in rs}
     out = {}
     for ch in hanzi:
@@ -75,15 +72,16 @@ def char_readings(src, hanzi):
             continue
         first = unihan.get(base, [None])[0]
         ppro_first = ppro.get(base, [None])[0]
+        # pinyin-pro orders a character's readings by use; it reads the
+        # labelled corpora better than Unihan's customary first reading.
         default = first or ppro_first or readings[0]
-        if ppro_first and first and ppro_first != first:
-            m = mass.get(base, {})
-            if m.get(ppro_first, 0) > m.get(first, 0):
-                default = ppro_first
-        readings.remove(default)
+        others = [r for r in readings if r != default and r[:-1] in known]
+        if ppro_first in others:
+            others = [default] + [r for r in others if r != ppro_first]
+            default = ppro_first
         # Other readings only in syllables that Unihan knows (pinyin-pro's
         # colloquial 这 zhei4 has no 注音符号 in the bopomofo table).
-        out[ch] = [default] + [r for r in readings if r[:-1] in known]
+        out[ch] = [default] + others
     out["一"], out["不"] = ["yi1", "yi5"], ["bu4", "bu5"]
     out["七"], out["八"] = ["qi1"], ["ba1"]
     return out
@@ -114,15 +112,15 @@ def implied_suffixes(phrase):
 
 
 def word_table(src, hanzi_set):
-    """word (2-4 hanzi) -> (syllables, weight), modern readings first."""
+    """word (2-4 hanzi) -> (syllables, weight): every word of the lists,
+    the modern list's reading before the complete list's before pinyin's."""
     words = {}
     for word, syl in src["hotoo_words"].items():
         if 2 <= len(word) <= 4 and all(c in hanzi_set for c in word):
             words[word] = (syl, 0.0)
     for word, (syl, freq) in src["complete"].items():
         if 2 <= len(word) <= 4 and all(c in hanzi_set for c in word):
-            if freq >= COMPLETE_MIN_FREQ or word in src["modern"]:
-                words[word] = (syl, freq)
+            words[word] = (syl, freq)
     for word, (syl, freq) in src["modern"].items():
         if 2 <= len(word) <= 4 and all(c in hanzi_set for c in word):
             words[word] = (syl, freq)
@@ -144,6 +142,56 @@ def occurrences_by_char(words, readings):
             if seen.get(ch) is not None and is_syllable(r):
                 occ[ch].append((word, k, r, weight))
     return occ
+
+
+def reduplicated_adverbs(words):
+    """Occurrences of 地 for the reduplicated words of the lists followed by
+    地 (慢慢地, 好好地): the adverbial particle de5, which the lists hold for
+    only a few of them (悄悄地)."""
+    occ = []
+    for word in words:
+        if len(word) == 2 and word[0] == word[1] and word[0] != "地":
+            phrase = word + "地"
+            if phrase not in words:
+                occ.append((phrase, 2, "de5", 0.0))
+    return occ
+
+
+def neutral_only_share(ch, readings, phrases, mass):
+    """For a character whose readings differ from its default only by the
+    neutral tone (友 you3, 朋友 you5), the share of its uses in the word data
+    read neutral; None for any other character."""
+    default = readings[0]
+    if default.endswith("5"):
+        return None
+    others = (set(readings) | set(phrases.values())) - {default}
+    if not others or others != {default[:-1] + "5"}:
+        return None
+    uses = mass.get(ch, {})
+    total = sum(uses.values())
+    return uses.get(default[:-1] + "5", 0.0) / total if total else 0.0
+
+
+def draw_neutral_line(model, mass):
+    """Takes the neutral tone away from characters that read neutral in too
+    few of their uses (NEUTRAL_MIN_SHARE): no block, one reading. Returns
+    those characters."""
+    dropped = set()
+    for ch in sorted(model.readings):
+        if ch in corpus_learning.RULE_CHARS:
+            continue
+        share = neutral_only_share(ch, model.readings[ch], model.phrases_of(ch), mass)
+        if share is not None and share < NEUTRAL_MIN_SHARE:
+            model.readings[ch] = model.readings[ch][:1]
+            model.phrases[ch] = {}
+            dropped.add(ch)
+    return dropped
+
+
+def without_neutral(phrases, reading):
+    """`phrases` less those that only make `reading` neutral."""
+    neutral = reading[:-1] + "5"
+    return {w: r for w, r in phrases.items() if r != neutral}
 
 
 # Tones that 一 and 不 take by the 一七八不 rule rather than by themselves.
@@ -188,22 +236,6 @@ def select_phrases(ch, occ, default):
 
 # ---------------------------------------------------------------- learning
 
-def load_cpp(folder, part):
-    sents = open(os.path.join(folder, "dev.sent"), encoding="utf-8").read().splitlines()
-    labels = open(os.path.join(folder, "dev.lb"), encoding="utf-8").read().splitlines()
-    items = []
-    for n, (s, lb) in enumerate(zip(sents, labels)):
-        if part == "even" and n % 2:
-            continue
-        if part == "odd" and not n % 2:
-            continue
-        a = s.index("\u2581")
-        b = s.index("\u2581", a + 1)
-        chars = list(s[:a] + s[a + 1 : b] + s[b + 1 :])
-        items.append((chars, a, lb.replace("u:", "v")))
-    return items
-
-
 class Model:
     def __init__(self, readings, phrases):
         self.readings = readings  # char -> [default, ...]
@@ -223,87 +255,6 @@ class Model:
 def accuracy(model, items):
     good = sum(model.read(c, k) == lb for c, k, lb in items)
     return good / len(items) if items else 0.0
-
-
-def learn_defaults(model, items, occ):
-    """A character's default becomes the reading most of its training
-    sentences have where no phrase decides."""
-    by_char = collections.defaultdict(list)
-    for it in items:
-        by_char[it[0][it[1]]].append(it)
-    changed = 0
-    for ch, its in by_char.items():
-        if ch in "一七八不" or ch not in model.readings:
-            continue
-        votes = collections.Counter(
-            lb for c, k, lb in its if phrase_reading(model.phrases_of(ch), c, k) is None
-        )
-        if not votes:
-            continue
-        best, n = votes.most_common(1)[0]
-        cur = model.default_of(ch)
-        if best != cur and is_syllable(best) and n >= votes[cur] + DEFAULT_MARGIN:
-            rs = model.readings[ch]
-            model.readings[ch] = [best] + [r for r in rs if r != best]
-            default = {c: model.default_of(c) for c in (ch,)}
-            model.phrases[ch] = select_phrases(ch, occ.get(ch, []), default)
-            changed += 1
-    return changed
-
-
-def learn_phrases(model, items):
-    """Adds (or takes away) phrases where that settles more training
-    sentences of the character than it unsettles."""
-    by_char = collections.defaultdict(list)
-    for it in items:
-        by_char[it[0][it[1]]].append(it)
-    added = removed = 0
-    for ch, its in by_char.items():
-        if ch in "一七八不":
-            continue
-        phrases = dict(model.phrases_of(ch))
-        default = model.default_of(ch)
-
-        def score(ph):
-            good = 0
-            for c, k, lb in its:
-                r = phrase_reading(ph, c, k)
-                good += (r if r is not None else default) == lb
-            return good
-
-        current = score(phrases)
-        for _ in range(len(its)):
-            best = None
-            for c, k, lb in its:
-                r = phrase_reading(phrases, c, k)
-                if (r if r is not None else default) == lb or not is_syllable(lb):
-                    continue
-                cands = [(w, lb) for w, _ in windows(c, k)
-                         if all(x in model.readings for x in w) and not implied_suffixes(w)]
-                w = deciding_window(phrases, c, k)
-                if w is not None:
-                    cands.append((w, None))
-                for w, lb2 in cands:
-                    trial = dict(phrases)
-                    if lb2 is None:
-                        del trial[w]
-                    else:
-                        trial[w] = lb2
-                    s = score(trial) - current
-                    # Ties go to the shorter (more general) window.
-                    key = (s, -len(w) if PREFER_SHORT else len(w))
-                    if s > 0 and (best is None or key > best[0]):
-                        best = (key, trial, lb2 is None)
-            if best is None:
-                break
-            phrases = best[1]
-            current += best[0][0]
-            if best[2]:
-                removed += 1
-            else:
-                added += 1
-        model.phrases[ch] = phrases
-    return added, removed
 
 
 # ----------------------------------------------------------------- writing
@@ -430,23 +381,44 @@ def main():
     words = word_table(src, hanzi_set)
     weights = {w: wt for w, (_, wt) in words.items()}
     occ = occurrences_by_char(words, readings)
+    occ["地"].extend(reduplicated_adverbs(words))
     default = {ch: rs[0] for ch, rs in readings.items()}
     phrases = {ch: select_phrases(ch, o, default) for ch, o in occ.items()}
     model = Model(readings, phrases)
+    no_neutral = draw_neutral_line(model, reading_mass(src))
 
-    if args.cpp:
-        train = load_cpp(args.cpp, args.train_part)
-        rest = {"even": "odd", "odd": "even"}.get(args.train_part)
-        held = load_cpp(args.cpp, rest) if rest else []
+    measured = []
+    for arg in args.measure:
+        name, prefix, part = corpus_learning.parse_corpus_arg(arg)
+        measured.append((name, corpus_learning.load_corpus(prefix, part)))
+
+    def report(title):
         if args.report:
-            print(f"word data only: train {accuracy(model, train):.4f}"
-                  + (f" held-out {accuracy(model, held):.4f}" if held else ""))
-        nd = learn_defaults(model, train, occ)
-        added, removed = learn_phrases(model, train)
+            figures = " ".join(f"{name} {100 * accuracy(model, items):.2f} %"
+                               for name, items in measured)
+            print(f"{title}: {figures}", flush=True)
+
+    if args.report:
+        print(f"neutral tone taken from {len(no_neutral)} characters")
+    report("word data only")
+    if args.learn:
+        corpora = {}
+        for arg in args.learn:
+            name, prefix, part = corpus_learning.parse_corpus_arg(arg)
+            corpora[name] = corpus_learning.load_corpus(prefix, part)
+
+        def reselect(ch, reading):
+            phrases = select_phrases(ch, occ.get(ch, []), {ch: reading})
+            return without_neutral(phrases, reading) if ch in no_neutral else phrases
+
+        def may_be_phrase(window):
+            return all(c in model.readings for c in window) and not implied_suffixes(window)
+
+        changed, added, removed = corpus_learning.learn(model, corpora, reselect, may_be_phrase)
         if args.report:
-            print(f"learned {nd} defaults, +{added} -{removed} phrases: "
-                  f"train {accuracy(model, train):.4f}"
-                  + (f" held-out {accuracy(model, held):.4f}" if held else ""))
+            print(f"learned from {', '.join(corpora)}: {changed} defaults, "
+                  f"+{added} -{removed} phrases")
+        report("learned")
 
     os.makedirs(args.out, exist_ok=True)
     write_gbk(os.path.join(args.out, "e3.txt"), reading_text(model, hanzi))

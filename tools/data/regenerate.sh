@@ -5,14 +5,18 @@
 #
 # Installs the Debian packages it reads (unicode-data, opencc, node, python3),
 # installs the npm packages in a scratch folder outside the repository, builds
-# mkdat, writes the reading tables (e2, e3, e5, e6, shangshengbiandiao.txt)
-# and then runs tools/data/regenerate-tables.sh for the other tables.
+# mkdat, writes the reading tables (e2, e3, e5, e6, shangshengbiandiao.txt),
+# learned from the labelled polyphone corpora, and then runs
+# tools/data/regenerate-tables.sh for the other tables.
 #
 # Environment:
 #   ORVALIS_DATA_SCRATCH  scratch folder (default: $TMPDIR/orvalis-data)
 #   ORVALIS_CPP_DIR       the CPP polyphone data set (dev.sent, dev.lb) to
 #                         learn from (default: shared/data/cpp-dev beside the
 #                         repository)
+#   ORVALIS_G2PL_DIR      the g2pL polyphone data set; its training split
+#                         (train.sent, train.lb) is learned from (default:
+#                         shared/data/g2pl beside the repository)
 set -euo pipefail
 
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -48,16 +52,23 @@ cmake -S "$repo" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$scratch/build" --target mkdat -j 2 >/dev/null
 mkdat="$scratch/build/tools/mkdat"
 
-cpp_dir="${ORVALIS_CPP_DIR:-}"
-if [ -z "$cpp_dir" ]; then
-    for d in "$repo/../shared/data/cpp-dev" "$repo/../../shared/data/cpp-dev"; do
-        if [ -f "$d/dev.sent" ]; then cpp_dir="$(cd "$d" && pwd)"; break; fi
-    done
-fi
-if [ -z "$cpp_dir" ] || [ ! -f "$cpp_dir/dev.sent" ]; then
-    echo "regenerate.sh: the CPP data set (dev.sent, dev.lb) was not found; set ORVALIS_CPP_DIR" >&2
-    exit 1
-fi
+# The labelled corpora: $1 the variable naming the folder, $2 the folder's
+# name under shared/data, $3 a file it must hold.
+find_corpus() {
+    local dir="${!1:-}" d
+    if [ -z "$dir" ]; then
+        for d in "$repo/../shared/data/$2" "$repo/../../shared/data/$2"; do
+            if [ -f "$d/$3" ]; then dir="$(cd "$d" && pwd)"; break; fi
+        done
+    fi
+    if [ -z "$dir" ] || [ ! -f "$dir/$3" ]; then
+        echo "regenerate.sh: the labelled corpus $2 ($3) was not found; set $1" >&2
+        return 1
+    fi
+    echo "$dir"
+}
+cpp_dir="$(find_corpus ORVALIS_CPP_DIR cpp-dev dev.sent)"
+g2pl_dir="$(find_corpus ORVALIS_G2PL_DIR g2pl train.sent)"
 
 echo "== reading tables"
 plain="$scratch/plain"
@@ -67,7 +78,7 @@ python3 "$here/build_readings.py" \
     --unihan /usr/share/unicode/Unihan_Readings.txt.bz2 \
     --npm-dump "$scratch/npm_sources.json" \
     --pinyin-data "$modules/@pinyin-pro/data/json" \
-    --cpp "$cpp_dir" --out "$plain"
+    --learn "$g2pl_dir/train" --learn "$cpp_dir/dev" --out "$plain"
 for table in e2 e3 e5 e6; do
     "$mkdat" pack "$plain/$table.txt" "$dat/$table.dat"
 done
