@@ -85,7 +85,9 @@ bool convertExternally(const CharDictionary& dict, const DriverOptions& options,
 bool runConversionStream(const CharDictionary& dict, const EngineSwitches& switches,
                          ConversionSession& session, std::string& input, std::uint32_t flags,
                          const DriverOptions& options, PieceSink& sink) {
-    if (flags & flag::segmentation) {
+    // The word lists are Chinese: a Japanese text in kana mode is never cut
+    // by them, even when the hidden segmentation box stays ticked.
+    if ((flags & flag::segmentation) && switches.notation != Notation::kana) {
         session.preSegmentationText = input;
         std::string segmented;
         if (options.wordLists && segmentText(*options.wordLists, input, segmented, options.threads,

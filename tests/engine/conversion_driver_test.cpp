@@ -196,6 +196,13 @@ TEST(DriverKana, AnOutsideNotationGetsTheTextAsTyped) {
     EXPECT_EQ(session.lastFlags, 5u);
     options.external = nullptr;
     EXPECT_EQ(runConversion(dict, switches, session, input, 5, options), input);
+
+    // Chinese word lists never cut a Japanese text.
+    SegmentationLists lists;
+    lists.loaded = true;
+    options.wordLists = &lists;
+    EXPECT_EQ(runConversion(dict, switches, session, input, flag::segmentation, options), input);
+    EXPECT_EQ(session.preSegmentationText, "");
 }
 
 }  // namespace
