@@ -68,6 +68,7 @@ QString referenceConversion(const fs::path& folder, const QString& input, std::u
 
 void DialogTest::build(const std::string& dialogSettings, bool big5) {
     if (!dialogSettings.empty()) folder.writeSettings(dialogSettings);
+    dialog.reset();  // a dialog holds its core
     core = std::make_unique<ConverterCore>(CoreEnvironment{folder.path(), big5, nullptr, nullptr});
     dialog = std::make_unique<MainDialog>(*core);
     dialog->setPrompts(&prompts);

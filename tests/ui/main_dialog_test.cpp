@@ -11,9 +11,11 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QUrl>
+#include <QWheelEvent>
 #include <fstream>
 
 #include "control_ids.h"
@@ -566,6 +568,84 @@ TEST_F(DialogTest, WindowTitleIconAndDisabledFeatures) {
                    1026, 1027, 1022, 1033, 1013, 1028, 1016, 1035, 1021, 1034, 1036})
         EXPECT_NE(dialog->control(id), nullptr) << id;
     EXPECT_TRUE(dialog->control(control::progressBar)->isHidden());
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST_F(DialogTest, TheKeyboardReachesEveryControl) {
+    start("Type=0");
+    dialog->setCommandHandler(command::about, [] {});
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+
+    // Tab goes through the boxes, the buttons, then the option panel.
+    std::vector<int> order;
+    QWidget* w = dialog->control(control::inputBox);
+    for (int i = 0; i < 12 && order.size() < 9; ++i) {
+        for (const auto id : {control::inputBox, control::resultBox, control::pasteButton,
+                              control::copyButton, control::convertButton, control::aboutButton,
+                              control::panelToggle, control::toneDigits, control::toneMarks})
+            if (dialog->control(id) == w) order.push_back(id);
+        do {
+            w = w->nextInFocusChain();
+        } while (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled());
+    }
+    const std::vector<int> expected = {
+        control::inputBox,    control::resultBox,     control::pasteButton,
+        control::copyButton,  control::convertButton, control::aboutButton,
+        control::panelToggle, control::toneDigits,    control::toneMarks};
+    EXPECT_EQ(order, expected);
+
+    // The captions' underlined letters work as Alt keys (a button pressed
+    // by its key shows itself pressed for a moment before it acts).
+    dialog->setInputText(u"中文"_s);
+    dialog->setResultText(QString());
+    QTest::keyClick(dialog.get(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->resultText().isEmpty(); }));
+    dialog->waitForConversion();
+    EXPECT_EQ(dialog->resultText(), reference(u"中文"_s, 0));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(dialog.get(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QGuiApplication::clipboard()->text().isEmpty(); }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), dialog->resultText());
+
+    for (int id = control::panelFirst; id <= control::panelLast; ++id)
+        if (auto* b = qobject_cast<QAbstractButton*>(dialog->control(id))) {
+            EXPECT_FALSE(b->toolTip().isEmpty()) << id;
+        }
+}
+
+TEST_F(DialogTest, EachTurnOfTheWheelScrollsOneLineMoreAndSmallStepsNeverBackwards) {
+    start("Type=0");
+    QString lines;
+    for (int i = 0; i < 200; ++i)
+        lines += u"%1\n"_s.arg(i);
+    dialog->setResultText(lines);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    ResultBox* box = dialog->resultBox();
+    QScrollBar* bar = box->verticalScrollBar();
+    const int step = QApplication::wheelScrollLines();
+    struct Case {
+        int start, delta, expected;
+    };
+    for (const Case c : {Case{0, -120, step + 1}, Case{20, 120, 20 - step - 1}, Case{10, -8, 10},
+                         Case{10, 8, 10}}) {
+        SCOPED_TRACE(c.delta);
+        bar->setValue(c.start);
+        const QPointF at(box->viewport()->width() / 2.0, box->viewport()->height() / 2.0);
+        QWheelEvent wheel(at, box->viewport()->mapToGlobal(at), QPoint(), QPoint(0, c.delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box->viewport(), &wheel);
+        EXPECT_EQ(bar->value(), c.expected);
+    }
 }
 
 }  // namespace
