@@ -4,6 +4,21 @@
 
 namespace orv {
 
+const CharFacts& ConversionLookups::facts(unsigned code) {
+    if (factsIndex_.empty()) factsIndex_.assign(gbk::twoByteCodes, 0);
+    std::uint32_t& index = factsIndex_[gbk::codeSlot(code)];
+    if (index == 0) {
+        const char ch[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        CharFacts f;
+        f.inTable = findInTable(dict_.charIndex, std::string_view(ch, 2)) != gbk::npos;
+        f.records = phraseRecords(code);
+        if (!f.records.empty()) f.windows = &windows_.get(code, f.records);
+        facts_.push_back(f);
+        index = static_cast<std::uint32_t>(facts_.size());
+    }
+    return facts_[index - 1];
+}
+
 std::string_view ConversionLookups::phraseRecords(unsigned code) {
     if (recordsByCode_.empty()) {
         recordsByCode_.assign(gbk::twoByteCodes, nullptr);
@@ -19,8 +34,9 @@ std::string_view ConversionLookups::phraseRecords(unsigned code) {
 bool ConversionLookups::inThirdToneSandhiList(std::string_view window) {
     if (window.size() != 4) return false;
     if (!sandhiPairsBuilt_) {
-        // Every pair of neighbouring characters in the list is a place where a
-        // character and the next one occur.
+        // A window of two whole characters found on a character boundary is
+        // two neighbouring characters of the list, and every such pair is a
+        // place where a window can be found.
         const std::string_view list = dict_.thirdToneSandhi;
         std::size_t prev = gbk::npos;
         for (std::size_t i = 0; i < list.size(); i += gbk::charLength(list, i)) {

@@ -32,10 +32,17 @@ bool hasSpaceOrTab(std::string_view window) {
 }
 
 struct Window {
-    std::ptrdiff_t back;  // bytes before the character
-    std::size_t width;    // bytes
+    std::size_t back;   // bytes before the character
+    std::size_t width;  // bytes
+
+    // The slots of the characters it spans (see Neighbourhood).
+    int firstSlot() const { return 3 - static_cast<int>(back / 2); }
+    int lastSlot() const { return firstSlot() + static_cast<int>(width / 2) - 1; }
 };
 
+// The windows around the character in the order they are tried: four
+// characters, then three, then two, and at each width the one reaching
+// furthest back first. The first found as a whole phrase decides.
 constexpr Window kWindows[] = {{6, 8}, {4, 8}, {2, 8}, {0, 8}, {4, 6},
                                {2, 6}, {0, 6}, {2, 4}, {0, 4}};
 
@@ -71,6 +78,29 @@ struct WindowMatch {
     std::size_t width = 0;
 };
 
+// Tries the windows around the character at `pos` in order. A window is
+// tried when `mayMatch(w)` lets it through (asked first, also about windows
+// that do not fit), it fits in the text and holds no space or TAB;
+// `find(window, w)` then gives where it occurs as a whole phrase, or npos.
+template <typename MayMatch, typename Find>
+WindowMatch firstWindow(std::string_view text, std::size_t pos, MayMatch mayMatch, Find find) {
+    for (const Window& w : kWindows) {
+        if (!mayMatch(w) || pos < w.back || pos - w.back + w.width > text.size()) continue;
+        const std::string_view window = text.substr(pos - w.back, w.width);
+        if (hasSpaceOrTab(window)) continue;
+        const std::size_t at = find(window, w);
+        if (at != gbk::npos) return WindowMatch{at, w.width};
+    }
+    return {};
+}
+
+// The rule itself: each window searched for in the records.
+WindowMatch scanWindows(std::string_view records, std::string_view text, std::size_t pos) {
+    return firstWindow(
+        text, pos, [](const Window&) { return true; },
+        [&](std::string_view window, const Window&) { return findWholePhrase(records, window); });
+}
+
 // The characters around the one being resolved: slot 3 is the character
 // itself, slots 0-2 the three before it, 4-6 the three after it. A slot is
 // whole when a lead byte stands there with a byte after it.
@@ -86,9 +116,11 @@ class Neighbourhood {
         }
     }
 
-    // Whether no window can be found in the records: every slot around the
-    // character is a whole character (or lies outside the text) and neither
-    // the character before nor the one after stands next to it in the records.
+    // True only when no window can be found in the records. With every slot
+    // a whole character or outside the text, every window is made of whole
+    // characters and holds the character together with the one before it or
+    // the one after it; when neither pair stands side by side in the records,
+    // no window does.
     bool nothingCanMatch(std::size_t pos, std::size_t size) {
         for (int k = 0; k < 7; ++k) {
             const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(pos) + 2 * (k - 3);
@@ -105,9 +137,10 @@ class Neighbourhood {
         return true;
     }
 
-    // Whether every neighbouring pair of the window occurs in the records: a
-    // window that fails this cannot be found there. The pairs next to the
-    // character itself come first, as they rule out most windows at once.
+    // False only when some neighbouring pair of the window (made of whole
+    // characters) never stands side by side in the records, so the window
+    // cannot be found there. The pairs next to the character itself come
+    // first, as they rule out most windows at once.
     bool pairsOccur(int first, int last) {
         if (first < 3 && !pair(2)) return false;
         if (last > 3 && !pair(3)) return false;
@@ -131,37 +164,29 @@ class Neighbourhood {
     char pair_[6] = {};
 };
 
-WindowMatch matchWindows(std::string_view records, std::string_view text, std::size_t pos,
-                         const PhraseWindows* index) {
-    std::optional<Neighbourhood> around;
-    bool beforeMayMatch = true, afterMayMatch = true;
-    if (index) {
-        // Every window reaching back holds the two bytes before the character,
-        // every other one the two after it.
-        beforeMayMatch = pos >= 2 && index->bytesPrecede(text[pos - 2], text[pos - 1]);
-        afterMayMatch = pos + 4 <= text.size() && index->bytesFollow(text[pos + 2], text[pos + 3]);
-        if (!beforeMayMatch && !afterMayMatch) return {};
-        around.emplace(text, pos, *index);
-        if (around->nothingCanMatch(pos, text.size())) return {};
-    }
-    for (const Window& w : kWindows) {
-        if (!(w.back > 0 ? beforeMayMatch : afterMayMatch)) continue;
-        if (static_cast<std::ptrdiff_t>(pos) < w.back) continue;
-        const std::size_t start = pos - static_cast<std::size_t>(w.back);
-        if (start + w.width > text.size()) continue;
-        const int first = 3 - static_cast<int>(w.back / 2);
-        const int last = first + static_cast<int>(w.width / 2) - 1;
-        const bool plain = around && around->whole(first, last);
-        if (plain && !around->pairsOccur(first, last)) continue;
-        const std::string_view window = text.substr(start, w.width);
-        if (hasSpaceOrTab(window)) continue;
-        const std::size_t at = plain ? index->find(window)
-                               : index
-                                   ? index->findHolding(window, static_cast<std::size_t>(w.back))
-                                   : findWholePhrase(records, window);
-        if (at != gbk::npos) return WindowMatch{at, w.width};
-    }
-    return {};
+// The same match as scanWindows, from the lookups over the records. Windows
+// that cannot be found are ruled out first by the bytes beside the character
+// and the pairs of characters, the rest looked up rather than searched for.
+WindowMatch lookUpWindows(const PhraseWindows& index, std::string_view text, std::size_t pos) {
+    // Every window reaching back holds the two bytes before the character,
+    // every other one the two after it.
+    const bool beforeMayMatch = pos >= 2 && index.bytesPrecede(text[pos - 2], text[pos - 1]);
+    const bool afterMayMatch =
+        pos + 4 <= text.size() && index.bytesFollow(text[pos + 2], text[pos + 3]);
+    if (!beforeMayMatch && !afterMayMatch) return {};
+    Neighbourhood around(text, pos, index);
+    if (around.nothingCanMatch(pos, text.size())) return {};
+    auto mayMatch = [&](const Window& w) {
+        if (!(w.back > 0 ? beforeMayMatch : afterMayMatch)) return false;
+        return !around.whole(w.firstSlot(), w.lastSlot()) ||
+               around.pairsOccur(w.firstSlot(), w.lastSlot());
+    };
+    // Windows of whole characters are found in one step.
+    auto find = [&](std::string_view window, const Window& w) {
+        return around.whole(w.firstSlot(), w.lastSlot()) ? index.find(window)
+                                                         : index.findHolding(window, w.back);
+    };
+    return firstWindow(text, pos, mayMatch, find);
 }
 
 }  // namespace
@@ -182,7 +207,8 @@ std::optional<PolyphoneReading> resolveFromRecords(std::string_view records,
     if (polyphoneChars) polyphoneChars->append(ch);
     const bool doubled = pos + 3 < text.size() && text[pos + 2] == ch[0] && text[pos + 3] == ch[1];
 
-    const WindowMatch match = matchWindows(records, text, pos, windows);
+    const WindowMatch match =
+        windows ? lookUpWindows(*windows, text, pos) : scanWindows(records, text, pos);
     if (match.at == gbk::npos) return std::nullopt;
     const std::size_t matchEnd = match.at + match.width;
 

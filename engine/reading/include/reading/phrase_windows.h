@@ -15,9 +15,13 @@
 
 namespace orv {
 
-// One bit per hash of the two bytes that stand right before / right after a
-// character somewhere in its phrase records, a cache line each: a clear bit
-// means those bytes never do, a set bit that they may.
+// A filter of the bytes that stand beside a character in its phrase records:
+// one bit per hash of two bytes, 512 bits (a cache line) for the bytes right
+// before the character's two bytes and as many for those right after them.
+// mayPrecede(a, b) is false only when the bytes a b never stand right before
+// the character's bytes anywhere in the records (at any byte offset), and
+// mayFollow(a, b) only when they never stand right after them; a true answer
+// may come from other bytes that share the bit.
 struct NeighbourBits {
     std::uint64_t before[8] = {};
     std::uint64_t after[8] = {};
@@ -60,7 +64,8 @@ class PhraseWindows {
     std::size_t lineStart(std::size_t at) const;
 
     // Whether the two-byte characters `a` and `b` stand side by side somewhere
-    // in the records; a window holding a pair that does not cannot match.
+    // in the records, read character by character from their start; a window
+    // of whole characters holding a pair that does not cannot match.
     bool hasPair(unsigned a, unsigned b) const { return pairs_.contains(a << 16 | b); }
 
     // Whether the character's two bytes occur anywhere in the records (at any
@@ -74,7 +79,9 @@ class PhraseWindows {
         return neighbours_.mayFollow(a, b) && after_.contains(bytePair(a, b));
     }
 
-    // The same answers, but "perhaps" for some bytes that never do.
+    // The filter in front of bytesPrecede and bytesFollow: where it says no,
+    // they say no too; where it says yes, they may still say no. One bit test
+    // each, for callers that look at most characters of a text.
     const NeighbourBits& neighbours() const { return neighbours_; }
 
   private:
