@@ -146,11 +146,11 @@ std::string setIniValue(std::string_view text, std::string_view section, std::st
     return out;
 }
 
-// A name with its ASCII letters in lower case, as names compare.
+// A name with its ASCII letters in lower case: two names compare equal as
+// the look-ups compare them exactly when their folded forms are equal.
 std::string folded(std::string_view name) {
     std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    gbk::toLowerAscii(out);
     return out;
 }
 
