@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -263,6 +264,12 @@ TEST(ShippedReadings, SettleCommonPolyphonesInContext) {
         {"看一看差不多", "看(kan4)一(yi5)看(kan4)差(cha4)不(bu5)多(duo1)"},
         {"音乐快乐", "音(yin1)乐(yue4)快(kuai4)乐(le4)"},
         {"蛤蟆", "蛤(ha2)蟆(ma5)"},
+        // Reduplicated words with 地 are adverbs; 地 on its own is ground.
+        {"慢慢地走", "慢(man4)慢(man4)地(de5)走(zou3)"},
+        {"土地很大", "土(tu3)地(di4)很(hen3)大(da4)"},
+        // Neutral syllables of everyday words, as the word data reads them.
+        {"朋友来的时候", "朋(peng2)友(you5)来(lai2)的(de5)时(shi2)候(hou5)"},
+        {"很便宜", "很(hen3)便(pian2)宜(yi5)"},
     };
     for (const Reading& c : cases)
         EXPECT_EQ(convert(standardTables(), c.utf8), c.expected);
@@ -279,18 +286,67 @@ TEST(ShippedReadings, TraditionalTablesReadTraditionalText) {
         EXPECT_EQ(convert(big5Tables(), c.utf8), c.expected);
 }
 
-// The tables learned their polyphone choices from the CPP sentences: this
-// holds them a little below the share reached (99.98 % when measured).
-TEST(ShippedReadings, PolyphoneAccuracyOnTheCppSentencesHoldsItsFloor) {
-    const std::filesystem::path cpp = ORVALIS_CPP_DIR;
-    if (!std::filesystem::exists(cpp / "dev.sent"))
-        GTEST_SKIP() << "the CPP data set is not at " << cpp;
-    const auto sentences = accuracy::loadLabelledSentences(cpp, accuracy::Part::all);
-    ASSERT_TRUE(sentences);
-    ASSERT_EQ(sentences->size(), 9893u);
-    const auto result = accuracy::measureAccuracy(standardTables(), EngineSwitches{}, *sentences);
-    EXPECT_GE(result.share(), 0.995);
+// A neutral tone gets a block only where the character reads neutral often
+// enough: a block colours its character as polyphonic in every text.
+TEST(ShippedReadings, NeutralToneBlocksOnlyWhereTheyPayForTheColour) {
+    const CharDictionary& dict = standardTables();
+    const auto hasBlock = [&](const char* utf8) {
+        return dict.polyphonePhrases.count(utf8ToGbk(utf8).bytes) != 0;
+    };
+    for (const char* ch : {"友", "候", "宜", "子"})
+        EXPECT_TRUE(hasBlock(ch)) << ch;
+    for (const char* ch : {"生", "是", "事", "下", "门", "人"})
+        EXPECT_FALSE(hasBlock(ch)) << ch;
 }
+
+// Polyphone accuracy on the labelled corpora beside the repository, held as
+// a regression floor a little below the shares measured when the tables
+// were made. The tables learned from the CPP development split (99.92 %);
+// the g2pL development split is never learned from (97.60 %). Under the
+// sanitizers and in debug builds every tenth sentence is measured.
+struct FloorCase {
+    const char* name;
+    const char* split;  // below the shared data folder
+    std::size_t sentences;
+    double floor;        // the whole split
+    double sampleFloor;  // every tenth sentence
+};
+
+void PrintTo(const FloorCase& c, std::ostream* os) {
+    *os << c.split;
+}
+
+class AccuracyFloor : public ::testing::TestWithParam<FloorCase> {};
+
+TEST_P(AccuracyFloor, PolyphoneAccuracyHoldsItsRegressionFloor) {
+    const FloorCase& c = GetParam();
+    const std::filesystem::path prefix = std::filesystem::path(ORVALIS_SHARED_DATA_DIR) / c.split;
+    auto sentencesPath = prefix;
+    sentencesPath += ".sent";
+    if (!std::filesystem::exists(sentencesPath))
+        GTEST_SKIP() << "the labelled corpus is not at " << prefix;
+    auto sentences = accuracy::loadLabelledSentences(accuracy::Split{prefix});
+    ASSERT_TRUE(sentences);
+    ASSERT_EQ(sentences->size(), c.sentences);
+    double floor = c.floor;
+    constexpr std::size_t kEvery = ORVALIS_ACCURACY_SAMPLE;
+    if constexpr (kEvery > 1) {
+        std::vector<accuracy::LabelledSentence> sample;
+        for (std::size_t i = 0; i < sentences->size(); i += kEvery)
+            sample.push_back((*sentences)[i]);
+        *sentences = std::move(sample);
+        floor = c.sampleFloor;
+    }
+    const auto result = accuracy::measureAccuracy(standardTables(), EngineSwitches{}, *sentences);
+    EXPECT_GE(result.share(), floor) << result.correct << " of " << result.total;
+}
+
+INSTANTIATE_TEST_SUITE_P(LabelledCorpora, AccuracyFloor,
+                         ::testing::Values(FloorCase{"CppDev", "cpp-dev/dev", 9893, 0.997, 0.995},
+                                           FloorCase{"G2plDev", "g2pl/dev", 11391, 0.974, 0.968}),
+                         [](const ::testing::TestParamInfo<FloorCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace orv

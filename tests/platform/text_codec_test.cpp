@@ -174,7 +174,7 @@ TEST(TextCodec, InputEncodingIsChosen) {
         {"中文 in UTF-8", kZhongWenUtf8, SourceEncoding::utf8},
         {"ASCII", "plain ascii\r\n", SourceEncoding::utf8},
         {"没路 in GBK is valid UTF-8 too", "\xC3\xBB\xC2\xB7", SourceEncoding::gbk},
-        {"中 in GBK is valid UTF-8 too", "\xD6\xD0", SourceEncoding::gbk},
+        {"一一 in GBK is valid UTF-8 too", "\xD2\xBB\xD2\xBB", SourceEncoding::gbk},
         {"one stray byte in UTF-8", longUtf8 + "\xFF" + longUtf8, SourceEncoding::utf8},
         {"UTF-8 cut inside a character", longUtf8 + "\xE4\xB8", SourceEncoding::utf8},
         {"GBK with a stray byte", kZhongWen + kZhongWen + "\xFF" + kZhongWen, SourceEncoding::gbk},

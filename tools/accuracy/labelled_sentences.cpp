@@ -1,6 +1,7 @@
 #include "labelled_sentences.h"
 
 #include <string_view>
+#include <system_error>
 
 #include "text/file_bytes.h"
 
@@ -49,10 +50,29 @@ std::optional<LabelledSentence> parse(std::string_view sentence, std::string_vie
 
 }  // namespace
 
-std::optional<std::vector<LabelledSentence>> loadLabelledSentences(
-    const std::filesystem::path& folder, Part part) {
-    const auto sentences = readFileBytes(folder / "dev.sent");
-    const auto labels = readFileBytes(folder / "dev.lb");
+Split parseSplit(std::string_view arg) {
+    Split split;
+    const std::size_t colon = arg.rfind(':');
+    if (colon != std::string_view::npos) {
+        const std::string_view tail = arg.substr(colon + 1);
+        if (tail == "even" || tail == "odd" || tail == "all") {
+            split.part = tail == "even" ? Part::even : tail == "odd" ? Part::odd : Part::all;
+            arg = arg.substr(0, colon);
+        }
+    }
+    split.prefix = std::filesystem::path(arg);
+    std::error_code ec;
+    if (std::filesystem::is_directory(split.prefix, ec)) split.prefix /= "dev";
+    return split;
+}
+
+std::optional<std::vector<LabelledSentence>> loadLabelledSentences(const Split& split) {
+    std::filesystem::path sentencePath = split.prefix;
+    sentencePath += ".sent";
+    std::filesystem::path labelPath = split.prefix;
+    labelPath += ".lb";
+    const auto sentences = readFileBytes(sentencePath);
+    const auto labels = readFileBytes(labelPath);
     if (!sentences || !labels) return std::nullopt;
     const auto sentenceLines = splitLines(*sentences);
     const auto labelLines = splitLines(*labels);
@@ -60,7 +80,8 @@ std::optional<std::vector<LabelledSentence>> loadLabelledSentences(
 
     std::vector<LabelledSentence> out;
     for (std::size_t n = 0; n < sentenceLines.size(); ++n) {
-        if ((part == Part::even && n % 2 != 0) || (part == Part::odd && n % 2 == 0)) continue;
+        if ((split.part == Part::even && n % 2 != 0) || (split.part == Part::odd && n % 2 == 0))
+            continue;
         auto item = parse(sentenceLines[n], labelLines[n]);
         if (!item) return std::nullopt;
         out.push_back(std::move(*item));

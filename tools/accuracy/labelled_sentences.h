@@ -1,10 +1,11 @@
-// The CPP polyphone data set: sentences with one character marked as
-// "▁X▁" (dev.sent) and, on the same line of dev.lb, its reading.
+// Labelled polyphone corpora (CPP, g2pL): sentences with one character
+// marked as "▁X▁" (NAME.sent) and, on the same line of NAME.lb, its reading.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv::accuracy {
@@ -20,9 +21,20 @@ struct LabelledSentence {
 // from 0), so that one half can be learned from and the other measured.
 enum class Part { all, even, odd };
 
-// Reads dev.sent and dev.lb from `folder`. std::nullopt when either file is
-// missing, their line counts differ, or a sentence has no marked character.
-std::optional<std::vector<LabelledSentence>> loadLabelledSentences(
-    const std::filesystem::path& folder, Part part);
+// One split of a corpus: the files `prefix`.sent and `prefix`.lb, or part of
+// their lines.
+struct Split {
+    std::filesystem::path prefix;
+    Part part = Part::all;
+};
+
+// "PATH", "PATH:even" or "PATH:odd". PATH is a folder holding dev.sent and
+// dev.lb, or the files' path without the extension (g2pl/train for
+// g2pl/train.sent and g2pl/train.lb).
+Split parseSplit(std::string_view arg);
+
+// Reads the split. std::nullopt when either file is missing, their line
+// counts differ, or a sentence has no marked character.
+std::optional<std::vector<LabelledSentence>> loadLabelledSentences(const Split& split);
 
 }  // namespace orv::accuracy

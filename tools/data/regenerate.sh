@@ -18,6 +18,8 @@
 #                         (train.sent, train.lb) is learned from (default:
 #                         shared/data/g2pl beside the repository)
 set -euo pipefail
+# The scripts leave no compiled Python behind in the repository.
+export PYTHONDONTWRITEBYTECODE=1
 
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$repo/tools/data"

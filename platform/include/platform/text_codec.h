@@ -99,11 +99,12 @@ struct EncodingChoice {
 // The encoding of a text that begins with `head` (`whole`: the text ends
 // there). Unless `asked` forces one: a byte-order mark decides (UTF-8,
 // UTF-16 LE or BE; the UTF-8 mark stays in the text as the character it
-// is); otherwise the reading with fewer broken sequences, UTF-8 when both
-// have as many, but GBK when both are valid and GBK reads more hanzi than
-// UTF-8 reads CJK characters (a short GBK text can be valid UTF-8 by
-// chance: 没路 would read "û·"). One bad byte in a long UTF-8 text leaves it
-// UTF-8; a GBK text stays GBK.
+// is); otherwise the reading with fewer broken sequences (a private-use GBK
+// code counting half: UTF-8 read as GBK gives many), UTF-8 when both have as
+// many, but GBK when both are valid and GBK reads more hanzi than UTF-8
+// reads CJK characters (a short GBK text can be valid UTF-8 by chance: 没路
+// would read "û·"). One bad byte in a long UTF-8 text leaves it UTF-8; a GBK
+// text stays GBK.
 EncodingChoice chooseEncoding(std::string_view head, InputEncoding asked, bool whole);
 
 // Converts UTF-16 to UTF-8 as it arrives in blocks cut anywhere.
