@@ -76,8 +76,9 @@ void showKanaOptions(MainDialog& dialog, bool kana) {
     if (QAbstractButton* all = button(dialog, control::toneMarks)) all->setChecked(!kana);
 }
 
-KanaMode::KanaMode(MainDialog& dialog, InputMethodLayer& ime) : QObject(&dialog), dialog_(dialog) {
-    ConverterCore& core = dialog.core();
+KanaMode::KanaMode(MainDialog& dialog, InputMethodLayer& ime)
+    : QObject(&dialog), dialog_(dialog), core_(dialog.core()) {
+    ConverterCore& core = core_;
     const AppSettings& s = core.settings();
     annotator_ = kana::makeKanaAnnotator(ime, s.imeInputName,
                                          {s.markLeft, s.markRight, s.markFront, s.markEnd});
@@ -92,7 +93,7 @@ KanaMode::KanaMode(MainDialog& dialog, InputMethodLayer& ime) : QObject(&dialog)
 
 KanaMode::~KanaMode() {
     // The core must not keep an annotator that is gone.
-    if (annotator_) dialog_.core().setKana(nullptr);
+    if (annotator_) core_.setKana(nullptr);
 }
 
 void KanaMode::onKanaClicked() {

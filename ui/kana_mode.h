@@ -10,6 +10,7 @@
 
 namespace orv {
 
+class ConverterCore;
 class InputMethodLayer;
 class MainDialog;
 namespace kana {
@@ -42,6 +43,10 @@ class KanaMode final : public QObject {
 
   private:
     MainDialog& dialog_;
+    // Kept apart from the dialog: as the dialog's child this object is
+    // destroyed after the dialog's own destructor has run, when the dialog
+    // can no longer be asked for its core.
+    ConverterCore& core_;
     std::unique_ptr<kana::KanaAnnotator> annotator_;
 };
 
