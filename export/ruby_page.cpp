@@ -100,7 +100,7 @@ void appendRubyItem(std::string_view base, std::string_view annotation, std::str
 
 // One line pair: the hanzi line walked character by character while a
 // position moves along the reading line.
-void appendPair(std::string_view h, std::string_view p, StackedLayout layout, std::string& body) {
+void walkPair(std::string_view h, std::string_view p, RubyWalkVisitor& visitor) {
     std::size_t k = 0;
     std::size_t q = 0;
     while (k < h.size()) {
@@ -108,7 +108,7 @@ void appendPair(std::string_view h, std::string_view p, StackedLayout layout, st
             const char c = h[k];
             if (q >= p.size()) break;
             if (p[q] == c) ++q;
-            if (c != ' ') appendText(std::string_view(&h[k], 1), body);
+            if (c != ' ') visitor.character(c);
             ++k;
             continue;
         }
@@ -119,7 +119,7 @@ void appendPair(std::string_view h, std::string_view p, StackedLayout layout, st
         const std::string_view raw = p.substr(start, t - start);
         std::string_view reading = gbk::trim(raw);
         if (gbk::equalsIgnoreAsciiCase(reading, unit)) {
-            appendText(reading, body);
+            visitor.sameText(reading);
             q = t;
             k = e;
             continue;
@@ -132,15 +132,31 @@ void appendPair(std::string_view h, std::string_view p, StackedLayout layout, st
         } else {
             q = t + 1;  // past the delimiter that ended the piece
         }
-        if (layout == StackedLayout::readingAbove) {
-            appendRubyItem(unit, reading, body);
-        } else {
-            appendRubyItem(reading, unit, body);
-        }
+        visitor.ruby(unit, reading);
         k = e + 1;  // past the separator the spaced layout puts after a run
     }
-    body += "<br>\n";
+    visitor.pairEnd();
 }
+
+// The page's body as the walk meets its pieces.
+class BodyWriter final : public RubyWalkVisitor {
+  public:
+    BodyWriter(StackedLayout layout, std::string& body) : layout_(layout), body_(body) {}
+    void character(char c) override { appendText(std::string_view(&c, 1), body_); }
+    void sameText(std::string_view text) override { appendText(text, body_); }
+    void ruby(std::string_view hanzi, std::string_view reading) override {
+        if (layout_ == StackedLayout::readingAbove) {
+            appendRubyItem(hanzi, reading, body_);
+        } else {
+            appendRubyItem(reading, hanzi, body_);
+        }
+    }
+    void pairEnd() override { body_ += "<br>\n"; }
+
+  private:
+    StackedLayout layout_;
+    std::string& body_;
+};
 
 // A font name goes into a declaration of the style element: characters that
 // would end the declaration, the rule or the element are left out.
@@ -221,8 +237,7 @@ std::string rubyStyleBlock(const ExportOptions& options, StackedLayout layout) {
     return block;
 }
 
-std::string rubyBody(std::string_view resultGbk, StackedLayout layout) {
-    std::string body = "<p class=\"orvalis\">\n";
+void walkRubyPairs(std::string_view resultGbk, StackedLayout layout, RubyWalkVisitor& visitor) {
     std::vector<std::string_view> lines;
     for (std::size_t start = 0;;) {
         const std::size_t lf = resultGbk.find('\n', start);
@@ -237,8 +252,14 @@ std::string rubyBody(std::string_view resultGbk, StackedLayout layout) {
         const std::string_view reading = gbk::trim(lines[readingAbove ? j : j + 1]);
         const std::string_view hanzi = gbk::trim(lines[readingAbove ? j + 1 : j]);
         if (reading.empty()) continue;
-        appendPair(hanzi, reading, layout, body);
+        walkPair(hanzi, reading, visitor);
     }
+}
+
+std::string rubyBody(std::string_view resultGbk, StackedLayout layout) {
+    std::string body = "<p class=\"orvalis\">\n";
+    BodyWriter writer(layout, body);
+    walkRubyPairs(resultGbk, layout, writer);
     return body;
 }
 

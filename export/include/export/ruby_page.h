@@ -59,6 +59,27 @@ struct RubyPage {
 // style of the lower line, the ruby text that of the upper line.
 std::string rubyStyleBlock(const ExportOptions& options, StackedLayout layout);
 
+// What the walk over a result meets, in order. The page writes each piece
+// as HTML; the word-processor exports type or insert it instead.
+class RubyWalkVisitor {
+  public:
+    virtual ~RubyWalkVisitor() = default;
+    // A single-byte character of the hanzi line other than a blank.
+    virtual void character(char c) = 0;
+    // A run whose reading is the run itself (punctuation in both lines).
+    virtual void sameText(std::string_view text) = 0;
+    // A run of characters with its reading, already cut before the first
+    // punctuation mark it held.
+    virtual void ruby(std::string_view hanzi, std::string_view reading) = 0;
+    // The end of a line pair whose reading line is not blank.
+    virtual void pairEnd() = 0;
+};
+
+// Walks `resultGbk` line pair by line pair: the pairs are read as the
+// body below reads them. "ni3 hao3" over "你  好" gives ruby(你, ni3),
+// ruby(好, hao3), pairEnd().
+void walkRubyPairs(std::string_view resultGbk, StackedLayout layout, RubyWalkVisitor& visitor);
+
 // The body: "<p class="orvalis">" and one ruby item per run of characters
 // with its reading, "<br>" after every line pair whose reading line is not
 // blank. Text of the result is written with <, > and & as entities.
