@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "core/converter_core.h"
+#include "desktop_services.h"
 #include "html_export.h"
 #include "main_dialog.h"
 #include "platform/system_locale.h"
@@ -113,6 +114,7 @@ int ConverterApp::run() {
     installSmallDialogs(*dialog_, *core_);
     installHtmlExport(*dialog_, *core_);
     installReadingCorrections(*dialog_, *core_);
+    installDesktopServices(*dialog_, *core_);
     core_->readSettings();
     dialog_->applyColours();
 

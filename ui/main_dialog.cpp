@@ -25,6 +25,7 @@
 #include <algorithm>
 
 #include "box_text.h"
+#include "clipboard_watch.h"
 #include "control_ids.h"
 #include "core/converter_core.h"
 #include "icons.h"
@@ -147,6 +148,7 @@ MainDialog::MainDialog(ConverterCore& core, QWidget* parent)
 }
 
 MainDialog::~MainDialog() {
+    watch_.reset();
     background_.reset();
     if (simplifier_) core_.setSimplifier(nullptr);
 }
@@ -304,7 +306,8 @@ void MainDialog::buildOptionPanel() {
         addCheck(control::bopomofo, u"注音符号"_s, u"用注音符号（ㄅㄆㄇㄈ）代替拼音字母"_s),
         addCheck(control::segmentation, u"支持分词"_s, u"先把句子分成词，同一个词的音节连在一起"_s),
         addCheck(control::clipboardWatch, u"检测剪贴板"_s,
-                 u"自动转换复制到剪贴板的文字（尚未提供）"_s),
+                 u"自动转换复制到剪贴板的文字；在别的程序里选中文字后按替换快捷键"
+                 u"（右键菜单可设置），选中的文字即换成转换结果"_s),
     };
     for (int r = 0; r < left.size(); ++r) {
         utilities->addWidget(left[r], r, 0);
@@ -333,6 +336,7 @@ void MainDialog::buildOptionPanel() {
     clicked(control::wubi, &MainDialog::onWubiClicked);
     clicked(control::segmentation, &MainDialog::onSegmentationClicked);
     clicked(control::screenCapture, &MainDialog::onScreenCaptureClicked);
+    clicked(control::clipboardWatch, &MainDialog::onClipboardWatchClicked);
 }
 
 void MainDialog::buildContextMenu() {
@@ -731,10 +735,6 @@ long MainDialog::onCaptureWord(std::string_view word, std::span<char> reading) {
     return 0;
 }
 
-long MainDialog::onReplaceHotkey(bool) {
-    return 0;  // the hotkey is switched on with clipboard watching, which is not offered yet
-}
-
 // --- Closing -------------------------------------------------------------------------
 
 void MainDialog::saveOptions() {
@@ -748,6 +748,7 @@ void MainDialog::done(int result) {
         background_.reset();
         backlog_.clear();
         stopCapture();
+        stopClipboardWatch();
         if (initialised_) saveOptions();
     }
     QDialog::done(result);

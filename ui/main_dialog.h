@@ -38,6 +38,8 @@ namespace orv {
 
 class BackgroundConversion;
 class BoxSplitter;
+class ClipboardWatch;
+struct ReplacementServices;
 class ConversionProgressBar;
 class ConverterCore;
 class InputBox;
@@ -82,6 +84,7 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     // Texts of at least this many engine bytes are converted in the
     // background.
     void setBackgroundThreshold(std::size_t bytes) { backgroundThreshold_ = bytes; }
+    std::size_t backgroundThreshold() const { return backgroundThreshold_; }
 
     // The option word of the controls, and the controls set from one (the
     // bits that are restored from "Type").
@@ -157,6 +160,14 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     // applyFontSize(). Kept for callers written against the library.
     CaptureLibrary* captureLibrary() const { return nullptr; }
 
+    // Clipboard watching and the replacement hotkey behind check box 1035;
+    // without a clipboard the check box is disabled. The services must
+    // outlive the dialog; the hotkey itself belongs to the capture service.
+    void setReplacementServices(const ReplacementServices& services);
+    ClipboardWatch* clipboardWatch() const { return watch_.get(); }
+    // Disables 1033 and 1035, with `why` as their tooltip.
+    void setDesktopUnavailable(const QString& why);
+
     ConverterCore& core() const { return core_; }
 
   Q_SIGNALS:
@@ -207,12 +218,14 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     void onWubiClicked();
     void onSegmentationClicked();
     void onScreenCaptureClicked();
+    void onClipboardWatchClicked();
     void paste();
     void copy();
     void loadFile(const QString& path);
     void updateWubiCaption();
     void loadDictionaries();
     void stopCapture();
+    void stopClipboardWatch();
     void saveOptions();
 
     // CaptureReceiver.
@@ -223,6 +236,7 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts* prompts_;
     CaptureService* capture_ = nullptr;
+    std::unique_ptr<ClipboardWatch> watch_;
     std::unique_ptr<OpenccSimplifiedMapper> simplifier_;
 
     std::map<int, QWidget*> controls_;
