@@ -20,6 +20,7 @@
 
 #include "core/converter_core.h"
 #include "export/ruby_page.h"
+#include "export/word_export.h"
 #include "options.h"
 #include "platform/line_ends.h"
 #include "platform/opencc_simplified_mapper.h"
@@ -232,35 +233,64 @@ void reportLists(orv::ConverterCore& core, std::uint32_t flags) {
     }
 }
 
-// --html: the whole result read back into a ruby page, written to `path`.
-// Each piece of input has its own placeholders: a result of several pieces
-// is put together as UTF-8.
-int writeHtmlPage(orv::ConverterCore& core, orv::cli::InputPieces& input, std::uint32_t flags,
-                  orv::ConvertOptions convert, const std::string& path) {
+// The whole result of the input, for the exports that read it back line
+// pair by line pair. Each piece of input has its own placeholders: a result
+// of several pieces is put together as UTF-8 and taken back to GBK whole.
+std::optional<orv::GbkText> wholeResult(orv::ConverterCore& core, orv::cli::InputPieces& input,
+                                        std::uint32_t flags, orv::ConvertOptions convert) {
     orv::GbkText piece;
-    orv::Placeholders firstPlaceholders;
-    std::string result, utf8;
+    orv::GbkText first;
+    std::string utf8;
     std::size_t count = 0;
     for (bool afterLine = false; input.next(piece); ++count, afterLine = input.endedLine()) {
         convert.afterLineEnd = afterLine;
         std::string converted = core.convert(piece.bytes, flags, convert);
         if (count == 0) {
-            result = std::move(converted);
-            firstPlaceholders = std::move(piece.placeholders);
+            first.bytes = std::move(converted);
+            first.placeholders = std::move(piece.placeholders);
             continue;
         }
-        if (count == 1) utf8 = orv::gbkToUtf8(result, firstPlaceholders);
+        if (count == 1) utf8 = orv::gbkToUtf8(first.bytes, first.placeholders);
         orv::appendGbkAsUtf8(converted, piece.placeholders, false, utf8);
     }
-    if (input.error() != 0) return -1;
+    if (input.error() != 0) return std::nullopt;
+    if (count <= 1) return first;
+    return orv::utf8ToGbk(utf8);
+}
+
+// --html: the whole result read back into a ruby page, written to `path`.
+int writeHtmlPage(const orv::GbkText& result, std::uint32_t flags, const orv::ExportOptions& style,
+                  const std::string& path) {
     const orv::StackedLayout layout = *orv::stackedLayout(flags);
-    const orv::ExportOptions& style = core.settings().exportOptions;
     const std::string page =
-        count <= 1
-            ? orv::rubyPageFileBytes(orv::makeRubyPage(result, layout, style), firstPlaceholders)
-            : orv::rubyPageFileFromUtf8(utf8, layout, style);
+        orv::rubyPageFileBytes(orv::makeRubyPage(result.bytes, layout, style), result.placeholders);
     if (!orv::writeRubyPageFile(path, page))
         return fail("cannot write " + path + ": " + std::strerror(errno), 1);
+    return 0;
+}
+
+// The document the field export leaves open is written to the file given.
+class DocumentToFile final : public orv::DocumentViewer {
+  public:
+    explicit DocumentToFile(std::string path) : path_(std::move(path)) {}
+    bool show(const orv::Document& document) override { return orv::writeDocx(document, path_); }
+
+  private:
+    std::string path_;
+};
+
+// --docx: the word-processor document of the whole result, pasted from the
+// ruby page, or with --fields typed with a phonetic-guide field per run.
+int writeDocument(const orv::GbkText& result, std::uint32_t flags, const orv::ExportOptions& style,
+                  const std::string& path, bool fields) {
+    const orv::StackedLayout layout = *orv::stackedLayout(flags);
+    orv::HtmlClipboard clipboard;
+    DocumentToFile file(path);
+    orv::WordProcessorServers servers(clipboard, file);
+    const orv::WordExportOutcome outcome =
+        fields ? orv::fieldWordExport(result, layout, style, servers)
+               : orv::fastWordExport(result, layout, style, path, servers, clipboard);
+    if (outcome != orv::WordExportOutcome::done) return fail("cannot write " + path, 1);
     return 0;
 }
 
@@ -275,7 +305,8 @@ int main(int argc, char** argv) {
     if (!parsed.options) return fail(parsed.error + " (see --help)", 2);
     const orv::cli::Options& options = *parsed.options;
     // Standard output that was closed would swallow the result unseen.
-    if ((closedStreams & 2u) && options.htmlFile.empty())
+    const bool toFile = !options.htmlFile.empty() || !options.docxFile.empty();
+    if ((closedStreams & 2u) && !toFile)
         return fail(std::string("cannot write: ") + std::strerror(EBADF), 1);
     if (options.help) return writeOutput(orv::cli::kUsage);
     if (options.version) return writeOutput("orvalis-cli 0.1.0\n");
@@ -333,15 +364,16 @@ int main(int argc, char** argv) {
     const std::uint32_t flags = orv::cli::effectiveFlags(options, core.startFlags());
     // The page pairs each reading with its characters again, which only the
     // stacked layouts with spaces allow.
-    if (!options.htmlFile.empty()) {
+    if (toFile) {
+        const std::string option = options.htmlFile.empty() ? "--docx" : "--html";
         switch (orv::checkRubyExport(flags)) {
             case orv::RubyExportCheck::notStacked:
-                return fail(
-                    "--html needs the reading line above or below the hanzi line "
-                    "(--layout above or --layout below)",
-                    2);
+                return fail(option +
+                                " needs the reading line above or below the hanzi line "
+                                "(--layout above or --layout below)",
+                            2);
             case orv::RubyExportCheck::noSpaces:
-                return fail("--html needs spaces between the syllables (--spaces)", 2);
+                return fail(option + " needs spaces between the syllables (--spaces)", 2);
             case orv::RubyExportCheck::ok:
                 break;
         }
@@ -362,9 +394,15 @@ int main(int argc, char** argv) {
     convert.threads = threads;
     int status = 0;
     std::size_t questionMarks = 0;
-    if (!options.htmlFile.empty()) {
+    if (toFile) {
         convert.keepPolyphoneChars = false;
-        status = writeHtmlPage(core, input, flags, convert, options.htmlFile);
+        if (const std::optional<orv::GbkText> result = wholeResult(core, input, flags, convert)) {
+            const orv::ExportOptions& style = core.settings().exportOptions;
+            status =
+                !options.htmlFile.empty()
+                    ? writeHtmlPage(*result, flags, style, options.htmlFile)
+                    : writeDocument(*result, flags, style, options.docxFile, options.docxFields);
+        }
     } else {
         // Only marking needs the polyphonic characters met.
         convert.keepPolyphoneChars = (flags & orv::flag::markPolyphones) != 0;

@@ -56,6 +56,11 @@ const char* const kUsage =
     "                         ruby text over the characters (needs --layout above or\n"
     "                         below and --spaces; fonts, sizes and colours from the\n"
     "                         settings file); nothing goes to standard output\n"
+    "  --docx FILE            write the result as a word-processor document (.docx)\n"
+    "                         with the readings as ruby text over the characters,\n"
+    "                         as the dialog's Word export does (same needs as --html)\n"
+    "  --fields               with --docx: a phonetic-guide field (EQ) for every run\n"
+    "                         of characters instead of the pasted page\n"
     "  --data DIR             the data folder (named dat) to read instead of ./dat\n"
     "  -h, --help             show this help\n"
     "  --version              show the version\n";
@@ -182,6 +187,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--html") {
             if (!value(v) || v.empty()) return error("--html needs a file name");
             o.htmlFile = v;
+        } else if (arg == "--docx") {
+            if (!value(v) || v.empty()) return error("--docx needs a file name");
+            o.docxFile = v;
+        } else if (arg == "--fields") {
+            o.docxFields = true;
         } else if (arg == "--input-encoding") {
             if (!value(v)) return error("--input-encoding needs a value");
             if (v == "utf8" || v == "utf-8") {
@@ -203,6 +213,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return error("unknown option: " + arg);
         }
     }
+    if (o.docxFields && o.docxFile.empty()) return error("--fields needs --docx FILE");
+    if (!o.docxFile.empty() && !o.htmlFile.empty())
+        return error("--html and --docx cannot be given together");
     return ParseResult{o, {}};
 }
 

@@ -26,9 +26,11 @@ struct Options {
     bool crlf = false;
     bool help = false;
     bool version = false;
-    std::string file;        // empty: standard input
-    std::string dataFolder;  // --data; empty: ./dat, else the installed one
-    std::string htmlFile;    // --html: the result as a ruby page into this file
+    std::string file;         // empty: standard input
+    std::string dataFolder;   // --data; empty: ./dat, else the installed one
+    std::string htmlFile;     // --html: the result as a ruby page into this file
+    std::string docxFile;     // --docx: the result as a word-processor document
+    bool docxFields = false;  // --fields: the document with phonetic-guide fields
 };
 
 struct ParseResult {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dictionary/scrambled_file.h"
+#include "export/docx_entries.h"
 #include "gbk_chars.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
@@ -546,6 +547,52 @@ TEST(CliHtml, NeedsAStackedLayoutWithSpaces) {
         runCli(folder.path(), "中国", {"--layout", "above", "--spaces", "--html", "no/p.html"});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("cannot write no/p.html"), std::string::npos) << unwritable.err;
+}
+
+// --docx writes the word-processor document the dialog's Word export makes:
+// the pasted page, or with --fields a phonetic-guide field per run.
+TEST(CliDocx, WritesBothKindsOfDocument) {
+    TempDir folder;
+    writeDat(folder.path(), false);
+    ASSERT_TRUE(writeFileBytes(folder.path() / "dat" / "Orvalis.ini",
+                               "[MSWORD]\r\nFontName_PY=Arial\r\nFontSize_HZ=10.5\r\n"
+                               "FontSize_PY=12\r\nAlignMode=4\r\nAddSpace=0\r\n"));
+    const std::vector<std::string> stacked = {"--layout", "above", "--spaces", "--tone-digits"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = stacked;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const CliRun fields =
+        runCli(folder.path(), "中国, 好\n", with({"--docx", "f.docx", "--fields"}));
+    EXPECT_EQ(fields.status, 0) << fields.err;
+    EXPECT_EQ(fields.out + fields.err, "");
+    const auto fieldXml = zipEntry(folder.path() / "f.docx", "word/document.xml");
+    ASSERT_TRUE(fieldXml);
+    EXPECT_EQ(between(*fieldXml, "<w:instrText xml:space=\"preserve\">", "</w:instrText>"),
+              (std::vector<std::string>{
+                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps12\\o(\\s\\up 10.5(zhong1),中)",
+                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps12\\o(\\s\\up 10.5(guo2),国)",
+                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps12\\o(\\s\\up 10.5(hao3),好)"}));
+
+    const CliRun fast = runCli(folder.path(), "中国, 好\n", with({"--docx", "p.docx"}));
+    EXPECT_EQ(fast.status, 0) << fast.err;
+    const auto pageXml = zipEntry(folder.path() / "p.docx", "word/document.xml");
+    ASSERT_TRUE(pageXml);
+    const auto readings = between(*pageXml, "<w:rt>", "</w:rt>");
+    ASSERT_EQ(readings.size(), 3u);
+    EXPECT_NE(readings[2].find(">hao3<"), std::string::npos) << readings[2];
+
+    const CliRun flat = runCli(folder.path(), "中国", {"--spaces", "--docx", "x.docx"});
+    EXPECT_EQ(flat.status, 2);
+    EXPECT_NE(flat.err.find("--docx needs the reading line"), std::string::npos) << flat.err;
+    const CliRun alone = runCli(folder.path(), "中国", with({"--fields"}));
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_NE(alone.err.find("--fields needs --docx"), std::string::npos) << alone.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.docx"));
+    const CliRun unwritable = runCli(folder.path(), "中国", with({"--docx", "no/x.docx"}));
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("cannot write no/x.docx"), std::string::npos);
 }
 
 // Kana mode through MeCab and its IPA dictionary; a program built without
