@@ -10,7 +10,9 @@
 #include "core/converter_core.h"
 #include "desktop_services.h"
 #include "html_export.h"
+#include "kana_mode.h"
 #include "main_dialog.h"
+#include "platform/input_method.h"
 #include "platform/system_locale.h"
 #include "reading_corrections.h"
 #include "small_dialogs.h"
@@ -116,6 +118,9 @@ int ConverterApp::run() {
     installReadingCorrections(*dialog_, *core_);
     installDesktopServices(*dialog_, *core_);
     core_->readSettings();
+    // The Japanese input method is looked for once the settings name it.
+    ime_ = systemInputMethod();
+    new KanaMode(*dialog_, *ime_);  // owned by the dialog
     dialog_->applyColours();
 
     if (!firstResultFile_.isEmpty()) {

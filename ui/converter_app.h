@@ -18,6 +18,7 @@
 namespace orv {
 
 class ConverterCore;
+class InputMethodLayer;
 class MainDialog;
 
 class ConverterApp {
@@ -42,6 +43,9 @@ class ConverterApp {
     QApplication application_;
     QString firstResultFile_;
     bool userFolder_ = false;
+    // Both outlive the dialog: its kana mode reads through the input method
+    // and hands the core its annotator until the end.
+    std::unique_ptr<InputMethodLayer> ime_;
     std::unique_ptr<ConverterCore> core_;
     std::unique_ptr<MainDialog> dialog_;
 };

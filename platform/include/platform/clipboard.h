@@ -59,6 +59,7 @@ class RecordingClipboard final : public Clipboard {
     const std::optional<std::string>& content() const { return content_; }
     // "set <text>", "clear", "foreign <text>", "read".
     const std::vector<std::string>& log() const { return log_; }
+    void clearLog() { log_.clear(); }
 
   private:
     void notify();

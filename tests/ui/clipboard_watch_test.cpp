@@ -1,0 +1,302 @@
+// Clipboard watching and the replacement hotkey over the recording
+// clipboard, key simulator and window finder: what reaches the input and
+// result boxes, which keys are sent to which window, and what the clipboard
+// holds before and after a paste-back.
+#include <QAbstractButton>
+#include <QTest>
+
+#include "clipboard_watch.h"
+#include "control_ids.h"
+#include "dialog_fixture.h"
+#include "platform/capture_library_adapter.h"
+#include "platform/clipboard.h"
+#include "platform/key_simulator.h"
+#include "platform/recording_capture_library.h"
+#include "platform/window_finder.h"
+#include "reading/conversion_flags.h"
+
+namespace orv::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Keys = std::vector<std::string>;
+
+const Keys kCopy = {"Ctrl down", "C down", "C up", "Ctrl up"};
+const Keys kPaste = {"Ctrl down", "V down", "V up", "Ctrl up"};
+
+// Window ids far from those of the test's own windows.
+constexpr ForeignWindowId kEditorId = 0x3A00007;
+const ForeignWindow kEditor{kEditorId, {"gedit", "Gedit"}, false};
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+class ClipboardWatchTest : public DialogTest {
+  protected:
+    // Starts the dialog with `settings`, the services and a capture library
+    // whose hook the dialog switches.
+    void startWatching(const std::string& settings = "Type=0",
+                       std::optional<std::string> onClipboard = std::nullopt) {
+        start(settings);
+        window = static_cast<WindowHandle>(dialog->winId());
+        service = std::make_unique<CaptureLibraryAdapter>(library, window, 0);
+        dialog->setCaptureService(service.get());
+        library.connect(window, dialog->captureReceiver());
+        dialog->setReplacementServices(ReplacementServices{&clipboard, &keys, &windows});
+        if (onClipboard) clipboard.putForeignText(onClipboard);
+        click(control::clipboardWatch);
+        ASSERT_TRUE(clipboard.watching());
+        clipboard.clearLog();
+    }
+
+    ClipboardWatch& watch() { return *dialog->clipboardWatch(); }
+
+    // The user presses the hotkey over `window`, and the window puts its
+    // selection on the clipboard.
+    void replaceIn(std::optional<ForeignWindow> window, const QString& selection,
+                   bool captureOnly = false) {
+        windows.setUnderPointer(std::move(window));
+        ASSERT_TRUE(library.sendHotkey(captureOnly));
+        clipboard.putForeignText(utf8(selection));
+        dialog->waitForConversion();
+    }
+
+    void TearDown() override {
+        DialogTest::TearDown();
+        service.reset();
+    }
+
+    RecordingClipboard clipboard;
+    RecordingKeySimulator keys;
+    RecordingWindowFinder windows;
+    RecordingCaptureLibrary library;
+    WindowHandle window = 0;
+    std::unique_ptr<CaptureLibraryAdapter> service;
+};
+
+TEST_F(ClipboardWatchTest, TickingLoadsAndConvertsTheClipboardAndSwitchesTheHotkey) {
+    startWatching("Type=32\nAcceKey=70\nCtrlKey=2", u"中国人"_s.toStdString());
+    EXPECT_EQ(dialog->inputText(), u"中国人"_s);
+    EXPECT_EQ(dialog->resultText(), reference(u"中国人"_s, 32));
+    // Nothing is pasted anywhere, and the clipboard keeps the user's text.
+    EXPECT_TRUE(keys.events().empty());
+    EXPECT_EQ(clipboard.content(), u"中国人"_s.toStdString());
+    EXPECT_TRUE(library.hookOn());
+    EXPECT_EQ(library.hotkeyCode(), 70);
+    EXPECT_EQ(library.hotkeyModifier(), 2);
+
+    click(control::clipboardWatch);
+    EXPECT_FALSE(clipboard.watching());
+    EXPECT_FALSE(library.hookOn());
+    EXPECT_EQ(library.calls().back(), (CaptureCall{"SetInstallHook_Flag", {0, 0, 0}}));
+    clipboard.putForeignText("later");
+    EXPECT_EQ(dialog->inputText(), u"中国人"_s);
+}
+
+TEST_F(ClipboardWatchTest, EveryTextCopiedElsewhereIsConvertedWithTheLastOptions) {
+    startWatching("Type=160");  // tone marks, spaces
+    clipboard.putForeignText(u"银行"_s.toStdString());
+    EXPECT_EQ(dialog->inputText(), u"银行"_s);
+    EXPECT_EQ(dialog->resultText(), reference(u"银行"_s, 160));
+    clipboard.putForeignText(std::nullopt);  // an image: nothing changes
+    EXPECT_EQ(dialog->inputText(), u"银行"_s);
+    EXPECT_TRUE(keys.events().empty());
+}
+
+TEST_F(ClipboardWatchTest, TheHotkeyReplacesTheSelectionAndEmptiesTheClipboardASecondLater) {
+    startWatching("Type=160");
+    replaceIn(kEditor, u"中文"_s);
+    const QString converted = reference(u"中文"_s, 160);
+    EXPECT_EQ(dialog->inputText(), u"中文"_s);
+    EXPECT_EQ(dialog->resultText(), converted);
+    EXPECT_EQ(windows.activated(), (std::vector<ForeignWindowId>{kEditorId, kEditorId}));
+    Keys expected = kCopy;
+    expected.insert(expected.end(), kPaste.begin(), kPaste.end());
+    EXPECT_EQ(keys.events(), expected);
+    // The program's own text was not taken for a new one.
+    EXPECT_EQ(clipboard.log(), (Keys{"foreign 中文", "read", "set " + utf8(converted)}));
+    EXPECT_TRUE(watch().acceptsClipboardChange());
+    EXPECT_FALSE(watch().targetWindow().has_value());
+
+    ASSERT_TRUE(watch().clearPending());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !clipboard.content().has_value(); }, 3000));
+    EXPECT_EQ(clipboard.log().back(), "read");  // the emptied clipboard was looked at, no more
+    EXPECT_EQ(dialog->resultText(), converted);
+}
+
+TEST_F(ClipboardWatchTest, WhatTheUserCopiesWithinTheSecondIsNotEmptied) {
+    startWatching();
+    replaceIn(kEditor, u"中文"_s);
+    ASSERT_TRUE(watch().clearPending());
+    clipboard.putForeignText("mine");
+    QTest::qWait(ClipboardWatch::kClearDelayMs + 200);
+    EXPECT_EQ(clipboard.content(), "mine");
+}
+
+struct RefusedCase {
+    const char* name;
+    std::optional<ForeignWindow> window;
+};
+
+TEST_F(ClipboardWatchTest, TheHotkeyDoesNothingOverNoWindowItsOwnOrAnUnknownClass) {
+    const RefusedCase cases[] = {
+        {"the desktop", std::nullopt},
+        {"own window", ForeignWindow{0x3A00009, {"orvalis", "orvalis"}, true}},
+        {"file manager", ForeignWindow{0x3A00009, {"nautilus", "Org.gnome.Nautilus"}, false}},
+        {"no class", ForeignWindow{0x3A00009, {}, false}},
+    };
+    startWatching();
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys.clearEvents();
+        replaceIn(c.window, u"中文"_s);
+        EXPECT_TRUE(keys.events().empty());
+        EXPECT_TRUE(windows.activated().empty());
+        // The text still arrives as any copied text, and is pasted nowhere.
+        EXPECT_EQ(dialog->inputText(), u"中文"_s);
+        EXPECT_FALSE(watch().targetWindow().has_value());
+    }
+}
+
+struct KeysCase {
+    const char* name;
+    ForeignWindow window;
+    std::vector<SimulatedKey> held;  // as part of the hotkey
+    Keys copy;
+    Keys paste;
+};
+
+TEST_F(ClipboardWatchTest, TerminalsTakeCtrlShiftAndHeldModifiersAreReleasedFirst) {
+    const Keys shiftCopy = {"Ctrl down", "Shift down", "C down", "C up", "Shift up", "Ctrl up"};
+    const Keys shiftPaste = {"Ctrl down", "Shift down", "V down", "V up", "Shift up", "Ctrl up"};
+    Keys altCopy = {"Alt up"};
+    altCopy.insert(altCopy.end(), kCopy.begin(), kCopy.end());
+    Keys bothCopy = {"Alt up", "Shift up"};
+    bothCopy.insert(bothCopy.end(), kCopy.begin(), kCopy.end());
+    const KeysCase cases[] = {
+        {"terminal", {0x3A00003, {"xterm", "XTerm"}, false}, {}, shiftCopy, shiftPaste},
+        {"Windows class, other case", {0x3A00004, {"EDIT"}, false}, {}, kCopy, kPaste},
+        {"Ctrl+Alt hotkey", kEditor, {SimulatedKey::alt}, altCopy, kPaste},
+        {"Alt+Shift hotkey", kEditor, {SimulatedKey::alt, SimulatedKey::shift}, bothCopy, kPaste},
+    };
+    startWatching();
+    for (const KeysCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys.clearEvents();
+        for (SimulatedKey k : c.held)
+            keys.setHeld(k, true);
+        windows.setUnderPointer(c.window);
+        ASSERT_TRUE(library.sendHotkey(false));
+        EXPECT_EQ(keys.events(), c.copy);
+        keys.clearEvents();
+        clipboard.putForeignText("x");
+        EXPECT_EQ(keys.events(), c.paste);
+    }
+}
+
+TEST_F(ClipboardWatchTest, CaptureOnlyLoadsTheTextAndKeepsTheWindowForTheNextText) {
+    startWatching();
+    const QString before = dialog->resultText();
+    replaceIn(kEditor, u"长城"_s, true);
+    EXPECT_EQ(dialog->inputText(), u"长城"_s);
+    EXPECT_EQ(dialog->resultText(), before);
+    EXPECT_EQ(keys.events(), kCopy);
+    EXPECT_EQ(watch().targetWindow(), std::optional<ForeignWindowId>(kEditorId));
+    EXPECT_FALSE(watch().captureOnly());
+
+    // The next text the clipboard brings goes back into that window.
+    keys.clearEvents();
+    clipboard.putForeignText(u"长城"_s.toStdString());
+    EXPECT_EQ(dialog->resultText(), reference(u"长城"_s, 0));
+    EXPECT_EQ(keys.events(), kPaste);
+    EXPECT_EQ(clipboard.content(), utf8(reference(u"长城"_s, 0)));
+}
+
+TEST_F(ClipboardWatchTest, NoPasteIntoAClosedWindowNorWithAClipboardThatIsNotOurs) {
+    startWatching();
+    windows.setUnderPointer(kEditor);
+    ASSERT_TRUE(library.sendHotkey(false));
+    windows.close(kEditorId);
+    keys.clearEvents();
+    clipboard.putForeignText(u"中文"_s.toStdString());
+    EXPECT_TRUE(keys.events().empty());
+    EXPECT_EQ(clipboard.content(), u"中文"_s.toStdString());
+    EXPECT_FALSE(watch().targetWindow().has_value());
+
+    windows.setUnderPointer(ForeignWindow{0x3A00008, {"kate"}, false});
+    ASSERT_TRUE(library.sendHotkey(false));
+    clipboard.refuseWrites(true);
+    keys.clearEvents();
+    clipboard.putForeignText(u"中文"_s.toStdString());
+    EXPECT_TRUE(keys.events().empty());  // Ctrl+V would paste the other program's text
+    EXPECT_TRUE(watch().acceptsClipboardChange());
+    EXPECT_FALSE(watch().clearPending());
+}
+
+TEST_F(ClipboardWatchTest, AWindowThatCopiesNothingIsForgotten) {
+    startWatching();
+    windows.setUnderPointer(kEditor);
+    ASSERT_TRUE(library.sendHotkey(true));
+    QTest::qWait(ClipboardWatch::kCopyWaitMs + 200);
+    EXPECT_FALSE(watch().targetWindow().has_value());
+    keys.clearEvents();
+    clipboard.putForeignText(u"中文"_s.toStdString());  // copied by the user much later
+    EXPECT_TRUE(keys.events().empty());
+    EXPECT_EQ(dialog->resultText(), reference(u"中文"_s, 0));  // converted, not only loaded
+}
+
+struct MarkCase {
+    int layout;
+    std::uint32_t flags;
+    bool marked;
+};
+
+TEST_F(ClipboardWatchTest, SideBySideLayoutsPutTheSentenceMarksAroundTheResult) {
+    const MarkCase cases[] = {
+        {control::layoutHanziLeft, flag::hanziLeft, true},
+        {control::layoutReadingLeft, flag::readingLeft, true},
+        {control::layoutReadingAbove, flag::readingAbove, false},
+        {control::layoutReadingOnly, 0, false},
+    };
+    startWatching("Type=0\nMARKFRONT=<<\nMARKEND=>>");
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.layout);
+        click(c.layout);
+        replaceIn(kEditor, u"中文"_s);
+        const QString plain = reference(u"中文"_s, c.flags);
+        const QString expected = c.marked ? u"<<"_s + plain + u">>"_s : plain;
+        EXPECT_EQ(dialog->resultText(), expected);
+        EXPECT_EQ(clipboard.content(), utf8(expected));
+    }
+}
+
+TEST_F(ClipboardWatchTest, ALongTextIsConvertedOffTheDialogsThreadThenPastedBack) {
+    startWatching("Type=32");
+    dialog->setBackgroundThreshold(64);
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += u"银行行长说：你好，中国！\n"_s;
+    windows.setUnderPointer(kEditor);
+    ASSERT_TRUE(library.sendHotkey(false));
+    keys.clearEvents();
+    clipboard.putForeignText(utf8(text));
+    EXPECT_TRUE(watch().converting());
+    EXPECT_TRUE(keys.events().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watch().converting(); }, 20000));
+    const QString converted = reference(text, 32);
+    EXPECT_EQ(dialog->resultText(), converted);
+    EXPECT_EQ(clipboard.content(), utf8(converted));
+    EXPECT_EQ(keys.events(), kPaste);
+}
+
+TEST_F(ClipboardWatchTest, ClosingTheDialogLeavesTheClipboardAlone) {
+    startWatching();
+    dialog->show();
+    dialog->close();
+    EXPECT_FALSE(clipboard.watching());
+    EXPECT_FALSE(library.hookOn());
+}
+
+}  // namespace
+}  // namespace orv::test
