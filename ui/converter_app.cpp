@@ -17,6 +17,7 @@
 #include "reading_corrections.h"
 #include "small_dialogs.h"
 #include "user_folder.h"
+#include "word_export.h"
 
 namespace orv {
 
@@ -115,6 +116,7 @@ int ConverterApp::run() {
     dialog_ = std::make_unique<MainDialog>(*core_);
     installSmallDialogs(*dialog_, *core_);
     installHtmlExport(*dialog_, *core_);
+    installWordExports(*dialog_, *core_);
     installReadingCorrections(*dialog_, *core_);
     installDesktopServices(*dialog_, *core_);
     core_->readSettings();

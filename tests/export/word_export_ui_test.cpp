@@ -1,0 +1,213 @@
+// The two word-processor commands of the result box, with stand-ins for the
+// options dialog, the file chooser and the desktop, over the in-memory word
+// processor (recorded, so that it can be made to fail).
+#include "word_export.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "control_ids.h"
+#include "core/converter_core.h"
+#include "docx_entries.h"
+#include "main_dialog.h"
+#include "platform/recording_automation.h"
+#include "prompts.h"
+#include "reading/conversion_flags.h"
+#include "temp_dir.h"
+
+using namespace Qt::Literals::StringLiterals;
+namespace fs = std::filesystem;
+
+namespace orv {
+namespace {
+
+class RecordingPrompts final : public Prompts {
+  public:
+    void showMessage(std::string_view text, std::string_view) override {
+        messages.push_back(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    bool askYesNo(const QString& text, const QString&) override {
+        questions.push_back(text);
+        return answer;
+    }
+    bool answer = true;
+    std::vector<QString> messages;
+    std::vector<QString> questions;
+};
+
+constexpr std::uint32_t kStacked = flag::readingAbove | flag::spaces;
+const QString kResult = u"ni3 hao3 \n你  好   \n"_s;
+
+class WordCommands : public ::testing::Test {
+  protected:
+    WordCommands() : core(CoreEnvironment{dir.path(), false, nullptr, nullptr}) {
+        fs::create_directories(dir.path() / "dat");
+        core.readSettings();
+        services.chooseOptions = [this](QWidget*, ConverterCore& c,
+                                        ExportOptionsDialog::Purpose purpose) {
+            purposes.push_back(purpose);
+            c.settings().exportOptions.fastExport = fast;
+            return optionsAnswer;
+        };
+        services.chooseFile = [this](QWidget*) {
+            ++filesAsked;
+            return fileAnswer;
+        };
+        services.open = [this](const QString& path) { opened.push_back(path); };
+        fileAnswer = QString::fromStdString((dir.path() / "Orvalis.docx").string());
+    }
+    ~WordCommands() override {
+        // Documents shown went to temporary files of their own.
+        for (const QString& path : opened)
+            if (path != fileAnswer) fs::remove(path.toStdString());
+    }
+
+    HtmlClipboard clipboard;
+    std::vector<QString> opened;
+    DesktopDocumentViewer viewer{[this](const QString& path) { opened.push_back(path); }};
+    WordProcessorServers engine{clipboard, viewer};
+    RecordingAutomationServers servers{engine};
+    TempDir dir;
+    ConverterCore core;
+    RecordingPrompts prompts;
+    WordExportServices services;
+    std::vector<ExportOptionsDialog::Purpose> purposes;
+    bool optionsAnswer = true;
+    int fast = 1;
+    int filesAsked = 0;
+    QString fileAnswer;
+};
+
+TEST_F(WordCommands, OnlyStackedLayoutsWithSpaces) {
+    WordExports exports(servers, clipboard, services);
+    const std::pair<std::uint32_t, QString> cases[] = {
+        {flag::spaces, u"请选择\"上拼音下汉字\"或者\"上汉字下拼音\"!\n\t墨河生"_s},
+        {flag::hanziAbove, u"请选择\"加上空格\"!\n\t墨河生"_s},
+    };
+    for (const auto& [flags, message] : cases) {
+        for (bool wps : {false, true}) {
+            prompts.messages.clear();
+            const WordCommandOutcome outcome =
+                wps ? exports.runWps(nullptr, kResult, flags, core, prompts)
+                    : exports.runWord(nullptr, kResult, flags, core, prompts);
+            EXPECT_EQ(outcome, WordCommandOutcome::refused);
+            EXPECT_EQ(prompts.messages, std::vector<QString>{message});
+        }
+    }
+    EXPECT_TRUE(purposes.empty());
+    EXPECT_TRUE(servers.events().empty());
+}
+
+TEST_F(WordCommands, FastExportSavesAsksAndOpens) {
+    WordExports exports(servers, clipboard, services);
+    EXPECT_EQ(exports.runWord(nullptr, kResult, kStacked, core, prompts),
+              WordCommandOutcome::opened);
+    EXPECT_EQ(purposes, std::vector{ExportOptionsDialog::Purpose::word});
+    EXPECT_EQ(prompts.questions, std::vector<QString>{u"产生成功,要打开此文件吗?"_s});
+    EXPECT_EQ(opened, std::vector<QString>{fileAnswer});
+    const auto xml = zipEntry(fileAnswer.toStdString(), "word/document.xml");
+    ASSERT_TRUE(xml);
+    EXPECT_EQ(between(*xml, "<w:rubyBase>", "</w:rubyBase>").size(), 2u);
+
+    prompts.answer = false;
+    EXPECT_EQ(exports.runWord(nullptr, kResult, kStacked, core, prompts),
+              WordCommandOutcome::written);
+    EXPECT_EQ(opened.size(), 1u);
+
+    fileAnswer.clear();
+    servers.clear();
+    EXPECT_EQ(exports.runWord(nullptr, kResult, kStacked, core, prompts),
+              WordCommandOutcome::cancelled);
+    EXPECT_TRUE(servers.events().empty());  // the word processor is not started
+    optionsAnswer = false;
+    EXPECT_EQ(exports.runWord(nullptr, kResult, kStacked, core, prompts),
+              WordCommandOutcome::cancelled);
+    EXPECT_EQ(filesAsked, 3);
+}
+
+// Without "快速导出" no file is asked for: the document is opened at once
+// from a temporary file of its own, a new one each time.
+TEST_F(WordCommands, FieldExportOpensANewDocumentAtOnce) {
+    fast = 0;
+    WordExports exports(servers, clipboard, services);
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ(exports.runWord(nullptr, kResult, kStacked, core, prompts),
+                  WordCommandOutcome::opened);
+    EXPECT_EQ(filesAsked, 0);
+    EXPECT_TRUE(prompts.questions.empty());
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0], opened[1]);
+    for (const QString& path : opened) {
+        EXPECT_TRUE(path.endsWith(u".docx"_s)) << path.toStdString();
+        const auto xml = zipEntry(path.toStdString(), "word/document.xml");
+        ASSERT_TRUE(xml);
+        EXPECT_EQ(between(*xml, "<w:instrText xml:space=\"preserve\">", "</w:instrText>").size(),
+                  2u);
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path() / "dat"));
+}
+
+TEST_F(WordCommands, WordProcessorsThatCannotBeStarted) {
+    WordExports exports(servers, clipboard, services);
+    servers.failCreation("Word.Application");
+    for (int fastMode : {1, 0}) {
+        fast = fastMode;
+        prompts.messages.clear();
+        EXPECT_EQ(exports.runWord(nullptr, kResult, kStacked, core, prompts),
+                  WordCommandOutcome::noWordProcessor);
+        EXPECT_EQ(prompts.messages, std::vector<QString>{u"请确认你安装了OfficeXP"_s});
+    }
+    for (bool lookup : {true, false}) {
+        RecordingAutomationServers wpsServers(engine);
+        if (lookup) {
+            wpsServers.failClassLookup("wps.application");
+        } else {
+            wpsServers.failCreation("wps.application");
+        }
+        WordExports wpsExports(wpsServers, clipboard, services);
+        prompts.messages.clear();
+        EXPECT_EQ(wpsExports.runWps(nullptr, kResult, kStacked, core, prompts),
+                  WordCommandOutcome::noWordProcessor);
+        EXPECT_EQ(prompts.messages,
+                  std::vector<QString>{u"请确认你已经安装了WPS2005以上的版本！\n\t墨河生"_s});
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(WordCommands, WpsKeepsItsApplicationUntilTheNextExportOrTheEnd) {
+    {
+        WordExports exports(servers, clipboard, services);
+        EXPECT_EQ(exports.runWps(nullptr, kResult, kStacked, core, prompts),
+                  WordCommandOutcome::opened);
+        EXPECT_EQ(purposes, std::vector{ExportOptionsDialog::Purpose::wps});
+        EXPECT_TRUE(exports.wps().holdsApplication());
+        EXPECT_EQ(opened.size(), 1u);
+        servers.clear();
+    }
+    EXPECT_EQ(servers.callTexts(),
+              std::vector<std::string>{"Application.Quit(false, false, false)"});
+}
+
+// The program's dialog has both commands, and closing it quits WPS.
+TEST(WordCommandsInTheDialog, InstalledAndQuitWithTheDialog) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "dat");
+    ConverterCore core(CoreEnvironment{dir.path(), false, nullptr, nullptr});
+    auto dialog = std::make_unique<MainDialog>(core);
+    installWordExports(*dialog, core);
+    EXPECT_TRUE(dialog->hasCommandHandler(command::exportWord));
+    EXPECT_TRUE(dialog->hasCommandHandler(command::exportWps));
+    dialog.reset();
+}
+
+}  // namespace
+}  // namespace orv
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

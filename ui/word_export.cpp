@@ -1,0 +1,165 @@
+#include "word_export.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QObject>
+#include <QUrl>
+#include <QWidget>
+
+#include "box_text.h"
+#include "control_ids.h"
+#include "core/converter_core.h"
+#include "main_dialog.h"
+#include "prompts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orv {
+
+namespace {
+
+QString caption(QWidget* parent) {
+    return parent ? parent->window()->windowTitle() : QGuiApplication::applicationDisplayName();
+}
+
+void tell(Prompts& prompts, QWidget* parent, const QString& text) {
+    prompts.showMessage(text.toStdString(), caption(parent).toStdString());
+}
+
+QString chooseWithFileDialog(QWidget* parent) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(u"docx"_s);
+    dialog.selectFile(u"Orvalis.docx"_s);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.front();
+}
+
+// The preconditions every export shares, then the options dialog.
+std::optional<WordCommandOutcome> refusedOrCancelled(QWidget* parent, std::uint32_t flags,
+                                                     ConverterCore& core, Prompts& prompts,
+                                                     const WordExportServices& services,
+                                                     ExportOptionsDialog::Purpose purpose) {
+    switch (checkRubyExport(flags)) {
+        case RubyExportCheck::notStacked:
+            tell(prompts, parent, u"请选择\"上拼音下汉字\"或者\"上汉字下拼音\"!\n\t墨河生"_s);
+            return WordCommandOutcome::refused;
+        case RubyExportCheck::noSpaces:
+            tell(prompts, parent, u"请选择\"加上空格\"!\n\t墨河生"_s);
+            return WordCommandOutcome::refused;
+        case RubyExportCheck::ok:
+            break;
+    }
+    if (!services.chooseOptions(parent, core, purpose)) return WordCommandOutcome::cancelled;
+    return std::nullopt;
+}
+
+// Opened at once: the document the word processor would have left open.
+WordCommandOutcome shownOrFailed(WordExportOutcome outcome, const QString& noWordProcessor,
+                                 QWidget* parent, Prompts& prompts) {
+    switch (outcome) {
+        case WordExportOutcome::noWordProcessor:
+            tell(prompts, parent, noWordProcessor);
+            return WordCommandOutcome::noWordProcessor;
+        case WordExportOutcome::failed:
+            tell(prompts, parent, u"产生失败!\n\t墨河生"_s);
+            return WordCommandOutcome::failed;
+        case WordExportOutcome::done:
+            break;
+    }
+    return WordCommandOutcome::opened;
+}
+
+const QString kNoWord = u"请确认你安装了OfficeXP"_s;
+const QString kNoWps = u"请确认你已经安装了WPS2005以上的版本！\n\t墨河生"_s;
+
+// What the dialog keeps for the two commands.
+class DialogWordProcessor final : public QObject {
+  public:
+    explicit DialogWordProcessor(QObject* parent)
+        : QObject(parent),
+          viewer(standardWordExportServices().open),
+          servers(clipboard, viewer),
+          exports(servers, clipboard, standardWordExportServices()) {}
+
+    HtmlClipboard clipboard;
+    DesktopDocumentViewer viewer;
+    WordProcessorServers servers;
+    WordExports exports;  // last: it quits WPS through the servers
+};
+
+}  // namespace
+
+bool DesktopDocumentViewer::show(const Document& document) {
+    const std::optional<std::filesystem::path> file = writeDocxToNewTemporaryFile(document);
+    if (!file) return false;
+    open_(QFile::decodeName(file->c_str()));
+    return true;
+}
+
+WordExportServices standardWordExportServices() {
+    WordExportServices services;
+    services.chooseOptions = [](QWidget* parent, ConverterCore& core,
+                                ExportOptionsDialog::Purpose purpose) {
+        return runExportOptions(parent, core.settings(), core.settingsFile(), purpose);
+    };
+    services.chooseFile = chooseWithFileDialog;
+    services.open = [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return services;
+}
+
+WordCommandOutcome WordExports::runWord(QWidget* parent, const QString& resultText,
+                                        std::uint32_t flags, ConverterCore& core,
+                                        Prompts& prompts) {
+    if (auto early = refusedOrCancelled(parent, flags, core, prompts, services_,
+                                        ExportOptionsDialog::Purpose::word))
+        return *early;
+    const ExportOptions& options = core.settings().exportOptions;
+    const StackedLayout layout = *stackedLayout(flags);
+    if (!options.fastExport) {
+        const WordExportOutcome outcome =
+            fieldWordExport(engineTextFromBox(resultText), layout, options, servers_);
+        return shownOrFailed(outcome, kNoWord, parent, prompts);
+    }
+    const QString path = services_.chooseFile(parent);
+    if (path.isEmpty()) return WordCommandOutcome::cancelled;
+    const QByteArray name = QFile::encodeName(path);
+    const WordExportOutcome outcome = fastWordExport(
+        engineTextFromBox(resultText), layout, options,
+        std::string(name.constData(), std::size_t(name.size())), servers_, clipboard_);
+    if (outcome != WordExportOutcome::done) return shownOrFailed(outcome, kNoWord, parent, prompts);
+    if (!prompts.askYesNo(u"产生成功,要打开此文件吗?"_s, caption(parent)))
+        return WordCommandOutcome::written;
+    services_.open(path);
+    return WordCommandOutcome::opened;
+}
+
+WordCommandOutcome WordExports::runWps(QWidget* parent, const QString& resultText,
+                                       std::uint32_t flags, ConverterCore& core, Prompts& prompts) {
+    if (auto early = refusedOrCancelled(parent, flags, core, prompts, services_,
+                                        ExportOptionsDialog::Purpose::wps))
+        return *early;
+    const WordExportOutcome outcome = wps_.run(engineTextFromBox(resultText), *stackedLayout(flags),
+                                               core.settings().exportOptions);
+    return shownOrFailed(outcome, kNoWps, parent, prompts);
+}
+
+void installWordExports(MainDialog& dialog, ConverterCore& core) {
+    auto* kept = new DialogWordProcessor(&dialog);
+    MainDialog* d = &dialog;
+    ConverterCore* c = &core;
+    dialog.setCommandHandler(command::exportWord, [d, c, kept] {
+        kept->exports.runWord(d, d->resultText(), c->lastFlags(), *c, d->prompts());
+    });
+    dialog.setCommandHandler(command::exportWps, [d, c, kept] {
+        kept->exports.runWps(d, d->resultText(), c->lastFlags(), *c, d->prompts());
+    });
+}
+
+}  // namespace orv
