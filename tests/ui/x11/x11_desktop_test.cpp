@@ -1,0 +1,243 @@
+// The desktop services end to end under an X server of the test's own
+// (Xvfb, stopped by its process id at the end): another program puts text
+// on the clipboard, has its selection replaced through the hotkey, or has
+// its selection's reading shown, and the dialog meets it through the real
+// X11 services.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "clipboard_watch.h"
+#include "control_ids.h"
+#include "converter_app.h"
+#include "desktop_capture.h"
+#include "desktop_services.h"
+#include "dialog_fixture.h"
+#include "temp_dir.h"
+
+// Xlib last: its macros would spoil Qt's headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace orv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+pid_t spawn(const std::vector<std::string>& argv, const fs::path& log) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(50ms);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The field program, its window and its text.
+class TextField {
+  public:
+    TextField(const std::string& text, const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> argv = {ORVALIS_TEXT_FIELD, state_.string(), text};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        pid_ = spawn(argv, fs::path(ORVALIS_ARTEFACTS) / "x11-text-field.log");
+        if (QTest::qWaitFor([&] { return fs::exists(state_) && fs::file_size(state_) > 0; }, 10000))
+            window_ = std::stoul(contents(state_));
+    }
+    ~TextField() { stop(pid_); }
+
+    unsigned long window() const { return window_; }
+    QString text() const { return QString::fromStdString(contents(state_.string() + ".text")); }
+
+  private:
+    TempDir dir_;
+    fs::path state_ = dir_.path() / "field";
+    pid_t pid_ = -1;
+    unsigned long window_ = 0;
+};
+
+// The user's side: the pointer and the keyboard, over a connection apart
+// from the program's.
+class User {
+  public:
+    User() : display_(XOpenDisplay(nullptr)) {}
+    ~User() {
+        if (display_) XCloseDisplay(display_);
+    }
+
+    void pointAt(unsigned long window) {
+        XWarpPointer(display_, 0, window, 0, 0, 0, 0, 200, 60);
+        XSync(display_, False);
+    }
+    // Presses the keys in order, holds them a moment as a hand does, and
+    // lets go in the reverse order.
+    void press(const std::vector<KeySym>& chord) {
+        for (KeySym k : chord)
+            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, k), True, CurrentTime);
+        XSync(display_, False);
+        QTest::qWait(150);  // the program runs meanwhile
+        for (auto k = chord.rbegin(); k != chord.rend(); ++k)
+            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *k), False, CurrentTime);
+        XSync(display_, False);
+    }
+    bool clipboardHasOwner() {
+        const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+        return XGetSelectionOwner(display_, clipboard) != 0;
+    }
+
+  private:
+    Display* display_;
+};
+
+class X11DesktopTest : public DialogTest {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != u"xcb"_s) GTEST_SKIP() << "needs Xvfb";
+    }
+    void startOnDesktop(const std::string& settings) {
+        start(settings);
+        installDesktopServices(*dialog, *core);
+        ASSERT_TRUE(button(control::clipboardWatch)->isEnabled());
+    }
+    User user;
+};
+
+TEST_F(X11DesktopTest, ATextAnotherProgramPutsOnTheClipboardIsConverted) {
+    startOnDesktop("Type=160");
+    click(control::clipboardWatch);
+    TextField field("x", {"--clipboard", "中国人"});
+    ASSERT_NE(field.window(), 0u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->inputText() == u"中国人"_s; }, 10000))
+        << dialog->inputText().toStdString();
+    EXPECT_EQ(dialog->resultText(), reference(u"中国人"_s, 160));
+}
+
+TEST_F(X11DesktopTest, TheHotkeyReplacesTheSelectionOfAnotherProgram) {
+    startOnDesktop("Type=160\nAcceKey=48\nCtrlKey=0");
+    click(control::clipboardWatch);
+    TextField field("中文");
+    ASSERT_NE(field.window(), 0u);
+    user.pointAt(field.window());
+    user.press({XK_Control_L, XK_0});
+    const QString converted = reference(u"中文"_s, 160);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field.text() == converted; }, 10000))
+        << field.text().toStdString();
+    EXPECT_EQ(dialog->inputText(), u"中文"_s);
+    EXPECT_EQ(dialog->resultText(), converted);
+    // A second later the clipboard is empty.
+    EXPECT_TRUE(user.clipboardHasOwner());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !user.clipboardHasOwner(); }, 3000));
+}
+
+TEST_F(X11DesktopTest, CaptureOnlyLoadsTheSelectionAndLeavesTheProgramAlone) {
+    startOnDesktop("Type=160");
+    click(control::clipboardWatch);
+    const QString before = dialog->resultText();
+    TextField field("长城");
+    ASSERT_NE(field.window(), 0u);
+    user.pointAt(field.window());
+    dialog->captureReceiver().onReplaceHotkey(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->inputText() == u"长城"_s; }, 10000));
+    EXPECT_EQ(dialog->resultText(), before);
+    QTest::qWait(300);
+    EXPECT_EQ(field.text(), u"长城"_s);
+    EXPECT_EQ(dialog->clipboardWatch()->targetWindow(),
+              std::optional<ForeignWindowId>(field.window()));
+}
+
+TEST_F(X11DesktopTest, CtrlShowsTheReadingOfTheSelectionNearThePointer) {
+    startOnDesktop("Type=160\nFontSize=24");
+    click(control::screenCapture);
+    auto* capture = dynamic_cast<DesktopCapture*>(dialog->captureService());
+    ASSERT_NE(capture, nullptr);
+    ASSERT_TRUE(capture->capturing());
+    TextField field("银行");
+    ASSERT_NE(field.window(), 0u);
+    user.pointAt(field.window());
+    QTest::qWait(100);
+    user.press({XK_Control_L});
+    ReadingWindow* window = capture->readingWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
+    EXPECT_EQ(window->text(), reference(u"银行"_s, 160).trimmed());
+    // Near the pointer (the middle of the field's window, at 300, 160).
+    EXPECT_LT((window->pos() - QPoint(300, 160)).manhattanLength(), 80);
+}
+
+}  // namespace
+}  // namespace orv::test
+
+// An X server of the test's own for the whole run, stopped by its id.
+int main(int argc, char** argv) {
+    using namespace std::chrono_literals;
+    ::testing::InitGoogleTest(&argc, argv);
+    pid_t xvfb = -1;
+    for (int n = 120; n < 400 && xvfb < 0; ++n) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (std::filesystem::exists(socket) ||
+            std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            continue;
+        const std::string display = ":" + std::to_string(n);
+        const pid_t pid =
+            orv::test::spawn({"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                             std::filesystem::path(ORVALIS_ARTEFACTS) / "x11-desktop-xvfb.log");
+        for (int i = 0; i < 150 && !std::filesystem::exists(socket); ++i)
+            std::this_thread::sleep_for(100ms);
+        if (std::filesystem::exists(socket)) {
+            xvfb = pid;
+            ::setenv("DISPLAY", display.c_str(), 1);
+            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        } else {
+            orv::test::stop(pid);
+        }
+    }
+    // Without an X server the tests say so and are skipped.
+    if (xvfb < 0) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int status;
+    {
+        QApplication app(argc, argv);
+        orv::ConverterApp::prepareApplication();
+        status = RUN_ALL_TESTS();
+    }
+    orv::test::stop(xvfb);
+    return status;
+}
