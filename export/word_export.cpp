@@ -224,18 +224,34 @@ std::string phoneticFieldCode(std::string_view hanzi, std::string_view reading,
     return code;
 }
 
-std::vector<std::string> pastePieces(std::string_view body) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
+namespace {
+
+// Where each piece of `body` begins; the last one runs to the end.
+std::vector<std::size_t> pieceStarts(std::string_view body) {
+    std::vector<std::size_t> starts{0};
     for (;;) {
+        const std::size_t start = starts.back();
         const std::size_t hit =
             start + kPieceSize <= body.size() ? body.find("<ru", start + kPieceSize) : body.npos;
-        std::string piece = pieces.empty() ? std::string() : "<p class=\"orvalis\">\n";
-        piece.append(body.substr(start, hit == body.npos ? body.npos : hit - start));
-        pieces.push_back(std::move(piece));
-        if (hit == body.npos) break;
-        start = hit;
+        if (hit == body.npos) return starts;
+        starts.push_back(hit);
     }
+}
+
+std::string piece(std::string_view body, const std::vector<std::size_t>& starts, std::size_t i) {
+    std::string text = i == 0 ? std::string() : "<p class=\"orvalis\">\n";
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : body.size();
+    text.append(body.substr(starts[i], end - starts[i]));
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> pastePieces(std::string_view body) {
+    const std::vector<std::size_t> starts = pieceStarts(body);
+    std::vector<std::string> pieces;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        pieces.push_back(piece(body, starts, i));
     return pieces;
 }
 
@@ -247,8 +263,10 @@ WordExportOutcome fastWordExport(const GbkText& result, StackedLayout layout,
     {
         const std::optional<WordSession> word = startWord(servers);
         if (!word) return WordExportOutcome::noWordProcessor;
-        for (const std::string& piece : pastePieces(page.body)) {
-            clipboard.place(htmlClipboardDocument(piece, page.style, result.placeholders));
+        const std::vector<std::size_t> starts = pieceStarts(page.body);
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            clipboard.place(htmlClipboardDocument(piece(page.body, starts, i), page.style,
+                                                  result.placeholders));
             Word::call(word->selection, id::paste);
         }
         Word::call(word->selection, id::wholeStory);

@@ -209,8 +209,29 @@ void appendInline(const Inline& item, StyleTable& styles, std::string& out) {
     }
 }
 
+// An upper bound of the main part's size for the usual runs, so that the
+// text is built in one buffer instead of being copied as it grows.
+std::size_t expectedSize(const Document& document) {
+    std::size_t size = 512;
+    for (const Paragraph& p : document.paragraphs) {
+        size += 16;
+        for (const Inline& item : p.inlines) {
+            if (const auto* text = std::get_if<TextRun>(&item)) {
+                size += 96 + text->text.size();
+            } else if (const auto* field = std::get_if<FieldRun>(&item)) {
+                size += 384 + field->code.size();
+            } else if (const auto* ruby = std::get_if<RubyRun>(&item)) {
+                size += 448 + ruby->base.size() + ruby->ruby.size();
+            }
+        }
+    }
+    return size;
+}
+
 std::string documentXml(const Document& document, StyleTable& styles) {
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document ";
+    std::string xml;
+    xml.reserve(expectedSize(document));
+    xml += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document ";
     xml += kNamespace;
     xml += "><w:body>";
     for (const Paragraph& p : document.paragraphs) {
