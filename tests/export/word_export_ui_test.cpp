@@ -190,8 +190,8 @@ TEST_F(WordCommands, WpsKeepsItsApplicationUntilTheNextExportOrTheEnd) {
               std::vector<std::string>{"Application.Quit(false, false, false)"});
 }
 
-// The program's dialog has both commands, and closing it quits WPS.
-TEST(WordCommandsInTheDialog, InstalledAndQuitWithTheDialog) {
+// The program's dialog has both commands; what they keep goes with it.
+TEST(WordCommandsInTheDialog, BothCommandsInstalled) {
     TempDir dir;
     fs::create_directories(dir.path() / "dat");
     ConverterCore core(CoreEnvironment{dir.path(), false, nullptr, nullptr});
