@@ -12,6 +12,7 @@
 #include "clipboard_watch.h"
 #include "control_ids.h"
 #include "desktop_capture.h"
+#include "desktop_services.h"
 #include "dialog_fixture.h"
 #include "hotkey_dialog.h"
 #include "platform/clipboard.h"
@@ -47,6 +48,58 @@ TEST(HotkeyKeyNames, FollowTheTable) {
     };
     for (const NameCase& c : cases)
         EXPECT_EQ(virtualKeyName(c.code), c.name) << std::hex << c.code;
+}
+
+struct KeysymCase {
+    int code;
+    std::uint32_t keysym;
+};
+
+TEST(HotkeyKeysyms, EveryNamedKeyCanBeGrabbed) {
+    // X11's key symbols by number (X11/keysymdef.h).
+    const KeysymCase cases[] = {
+        {0x30, 0x30},   {0x39, 0x39},   {0x41, 0x61},   {0x5A, 0x7A},   {0x1B, 0xFF1B},
+        {0x20, 0x20},   {0x21, 0xFF55}, {0x22, 0xFF56}, {0x23, 0xFF57}, {0x24, 0xFF50},
+        {0x25, 0xFF51}, {0x28, 0xFF54}, {0x2D, 0xFF63}, {0x2E, 0xFFFF}, {0x60, 0xFFB0},
+        {0x69, 0xFFB9}, {0x6A, 0xFFAA}, {0x6F, 0xFFAF}, {0x70, 0xFFBE}, {0x87, 0xFFD5},
+        {0x90, 0xFF7F}, {0xA2, 0xFFE3}, {0xA3, 0xFFE4}, {0xBA, 0x3B},   {0xC0, 0x60},
+        {0xDE, 0x27},   {0xDC, 0x5C},   {0x11, 0},      {0x07, 0},      {0xFF, 0},
+    };
+    for (const KeysymCase& c : cases)
+        EXPECT_EQ(keysymForVirtualKey(c.code), c.keysym) << std::hex << c.code;
+    // Every key the hotkey edit can name can be grabbed.
+    for (int code = 0; code < 0x100; ++code) {
+        if (!virtualKeyName(code).isEmpty()) {
+            EXPECT_NE(keysymForVirtualKey(code), 0u) << code;
+        }
+    }
+}
+
+TEST_F(DialogTest, WithoutX11TheCheckBoxesAreDisabledAndSayWhy) {
+    struct Case {
+        const char* waylandDisplay;
+        QString reason;
+    };
+    const Case cases[] = {{"wayland-1", u"Wayland"_s}, {nullptr, u"X11"_s}};
+    const QByteArray saved = qgetenv("WAYLAND_DISPLAY");
+    for (const Case& c : cases) {
+        start();
+        if (c.waylandDisplay)
+            qputenv("WAYLAND_DISPLAY", c.waylandDisplay);
+        else
+            qunsetenv("WAYLAND_DISPLAY");
+        installDesktopServices(*dialog, *core);
+        for (int id : {control::screenCapture, control::clipboardWatch}) {
+            EXPECT_FALSE(button(id)->isEnabled()) << id;
+            EXPECT_TRUE(button(id)->toolTip().contains(c.reason))
+                << button(id)->toolTip().toStdString();
+        }
+        EXPECT_TRUE(dialog->hasCommandHandler(command::hotkey));
+    }
+    if (saved.isNull())
+        qunsetenv("WAYLAND_DISPLAY");
+    else
+        qputenv("WAYLAND_DISPLAY", saved);
 }
 
 class HotkeyDialogTest : public DialogTest {

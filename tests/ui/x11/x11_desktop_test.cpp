@@ -168,6 +168,22 @@ TEST_F(X11DesktopTest, TheHotkeyReplacesTheSelectionOfAnotherProgram) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !user.clipboardHasOwner(); }, 3000));
 }
 
+TEST_F(X11DesktopTest, TheHotkeyWorksWithCapsLockAndNumLockOnAndItsAltLetGo) {
+    startOnDesktop("Type=0\nAcceKey=81\nCtrlKey=2");  // Ctrl+Alt+Q
+    click(control::clipboardWatch);
+    TextField field("长城");
+    ASSERT_NE(field.window(), 0u);
+    user.pointAt(field.window());
+    user.press({XK_Caps_Lock});
+    user.press({XK_Num_Lock});
+    user.press({XK_Control_L, XK_Alt_L, XK_q});
+    const QString converted = reference(u"长城"_s, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field.text() == converted; }, 10000))
+        << field.text().toStdString();
+    user.press({XK_Caps_Lock});  // the server keeps its locks for the next test
+    user.press({XK_Num_Lock});
+}
+
 TEST_F(X11DesktopTest, CaptureOnlyLoadsTheSelectionAndLeavesTheProgramAlone) {
     startOnDesktop("Type=160");
     click(control::clipboardWatch);
