@@ -153,7 +153,9 @@ class QtClock final : public QAbstractNativeEventFilter {
         XSync(display_.get(), False);
         const auto end = Clock::now() + 500ms;
         while (!seen_ && Clock::now() < end) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // Qt's X events only: no input, and no hotkey press in the middle.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                            QEventLoop::ExcludeSocketNotifiers);
             if (!seen_) std::this_thread::sleep_for(1ms);
         }
     }

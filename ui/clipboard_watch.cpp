@@ -344,6 +344,12 @@ bool ClipboardWatch::isOwnWindow(const ForeignWindow& window) const {
 }
 
 void ClipboardWatch::hotkeyPressed(bool captureOnly) {
+    // Pressed while a clipboard text is being read: its paste-back keeps
+    // its window, this press follows.
+    if (handling_) {
+        QTimer::singleShot(0, this, [this, captureOnly] { hotkeyPressed(captureOnly); });
+        return;
+    }
     forgetTarget();
     const std::optional<ForeignWindow> window = services_.windows->windowUnderPointer();
     if (!window || isOwnWindow(*window)) return;
