@@ -148,7 +148,9 @@ int main(int argc, char** argv) {
     click(orv::control::markPolyphones);
     for (const qsizetype size : {qsizetype{1} << 20, qsizetype{10} << 20}) {
         const QString text = benchText(size);
-        dialog.setInputText(text);
+        const Clock::time_point filling = Clock::now();
+        dialog.setInputText(text);  // what a dropped file costs before it converts
+        const double fillMs = msSince(filling);
         click(orv::control::spaces);  // the first conversion of this text
         runUntil([&] { return !dialog.isConverting(); }, 600000);
 
@@ -162,9 +164,10 @@ int main(int argc, char** argv) {
         const double ms = msSince(start);
         std::printf(
             "%5.1f MB input, option clicked        %7.1f ms to the coloured result; "
-            "event loop waited at most %.1f ms; %s while filling; %d result lines\n",
+            "event loop waited at most %.1f ms; %s while filling; %d result lines; "
+            "input box filled in %.1f ms\n",
             text.toUtf8().size() / 1048576.0, ms, longest, scrolled ? "scrolled" : "did not scroll",
-            dialog.resultBox()->document()->blockCount());
+            dialog.resultBox()->document()->blockCount(), fillMs);
     }
     std::printf("peak memory                           %7.1f MiB\n", peakMiB());
 
