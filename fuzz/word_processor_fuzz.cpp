@@ -1,0 +1,133 @@
+// Whatever a client asks of the in-memory word processor, in whatever order,
+// with ranges kept across later edits and any bytes pasted as HTML: it never
+// reads or writes outside its document, and the document can always be
+// written out.
+//
+// Each input byte picks a call; the bytes after it give its arguments.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/word_processor.h"
+
+namespace {
+
+class Keep final : public orv::DocumentViewer {
+  public:
+    bool show(const orv::Document& d) override {
+        xml = orv::documentXml(d);
+        return !d.paragraphs.empty();
+    }
+    std::string xml;
+};
+
+class Input {
+  public:
+    explicit Input(std::string_view bytes) : bytes_(bytes) {}
+    bool empty() const { return bytes_.empty(); }
+    unsigned byte() {
+        if (bytes_.empty()) return 0;
+        const auto b = static_cast<unsigned char>(bytes_.front());
+        bytes_.remove_prefix(1);
+        return b;
+    }
+    std::string text() {
+        const std::size_t n = std::min<std::size_t>(byte() % 5, bytes_.size());
+        std::string t(bytes_.substr(0, n));
+        bytes_.remove_prefix(n);
+        return t;
+    }
+    std::string rest() {
+        std::string t(bytes_);
+        bytes_ = {};
+        return t;
+    }
+
+  private:
+    std::string_view bytes_;
+};
+
+using orv::InvokeKind;
+using orv::Variant;
+using Obj = std::shared_ptr<orv::AutomationObject>;
+
+Variant call(const Obj& o, orv::DispatchId id, InvokeKind kind, std::vector<Variant> args = {}) {
+    Variant out;
+    if (o) o->invoke(id, kind, args, out);
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input in(std::string_view(reinterpret_cast<const char*>(data), size));
+    orv::HtmlClipboard clipboard;
+    Keep keep;
+    orv::WordProcessorServers servers(clipboard, keep);
+    const Obj app = servers.create("Word.Application");
+    call(app, 23, InvokeKind::propertyPut, {Variant::boolean(true)});
+    call(call(app, 6, InvokeKind::propertyGet).objectValue(), 14, InvokeKind::method);
+    const Obj sel = call(app, 5, InvokeKind::propertyGet).objectValue();
+    const Obj fields = call(sel, 64, InvokeKind::propertyGet).objectValue();
+    std::vector<Obj> kept;  // ranges, fields and codes from earlier calls
+    auto keptObject = [&](unsigned b) { return kept.empty() ? Obj() : kept[b % kept.size()]; };
+    while (!in.empty()) {
+        const unsigned op = in.byte() % 14;
+        const auto n = static_cast<std::int32_t>(in.byte() % 4);
+        switch (op) {
+            case 0:
+                call(sel, 507, InvokeKind::method, {Variant::text(in.text())});
+                break;
+            case 1:
+                call(sel, 512, InvokeKind::method);
+                break;
+            case 2:
+                call(sel, 513, InvokeKind::method);
+                break;
+            case 3:
+                call(sel, 127, InvokeKind::method, {Variant::int32(1), Variant::int32(n)});
+                break;
+            case 4:
+            case 5:
+                call(sel, op == 4 ? 504 : 505, InvokeKind::method,
+                     {Variant::int32(n % 2 ? 6 : 5), Variant::int32(n / 2)});
+                break;
+            case 6:
+                call(sel, 524, InvokeKind::method);
+                break;
+            case 7:
+                kept.push_back(call(sel, 400, InvokeKind::propertyGet).objectValue());
+                break;
+            case 8: {
+                const Variant field =
+                    call(fields, 105, InvokeKind::method, {Variant::object(keptObject(in.byte()))});
+                kept.push_back(field.objectValue());
+                kept.push_back(call(field.objectValue(), 1, InvokeKind::propertyGet).objectValue());
+                break;
+            }
+            case 9:
+                call(keptObject(in.byte()), 0, InvokeKind::propertyPut, {Variant::text(in.text())});
+                break;
+            case 10: {
+                const Obj font = call(sel, 5, InvokeKind::propertyGet).objectValue();
+                call(font, n % 2 ? 141 : 142, InvokeKind::propertyPut,
+                     {n % 2 ? Variant::real32(static_cast<float>(in.byte()))
+                            : Variant::text(in.text())});
+                break;
+            }
+            case 11:
+                call(sel, 0, InvokeKind::propertyPut, {Variant::text(in.text())});
+                break;
+            case 12:
+                call(fields, 100, InvokeKind::method);
+                break;
+            case 13:
+                clipboard.place(in.rest());
+                call(sel, 121, InvokeKind::method);
+                break;
+        }
+    }
+    if (!servers.idle()) __builtin_trap();
+    return 0;
+}
