@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include "box_text.h"
 #include "clipboard_watch.h"
 #include "control_ids.h"
 #include "dialog_fixture.h"
@@ -269,6 +270,19 @@ TEST_F(ClipboardWatchTest, SideBySideLayoutsPutTheSentenceMarksAroundTheResult) 
         EXPECT_EQ(dialog->resultText(), expected);
         EXPECT_EQ(clipboard.content(), utf8(expected));
     }
+}
+
+TEST_F(ClipboardWatchTest, WithSegmentationTheInputBoxShowsTheWordsAndKeepsTheTextBefore) {
+    startWatching("Type=32");
+    click(control::segmentation);
+    ASSERT_TRUE(core->lastFlags() & flag::segmentation);
+    const QString text = u"我们是中国人"_s;
+    clipboard.putForeignText(utf8(text));
+    const QString segmented = dialog->inputText();
+    EXPECT_NE(segmented, text);
+    EXPECT_EQ(QString(segmented).remove(u' '), text);
+    EXPECT_EQ(core->preSegmentationText(), engineTextFromBox(text).bytes);
+    EXPECT_EQ(dialog->resultText(), reference(text, 32 | flag::segmentation));
 }
 
 TEST_F(ClipboardWatchTest, ALongTextIsConvertedOffTheDialogsThreadThenPastedBack) {
