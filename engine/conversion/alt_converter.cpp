@@ -1,5 +1,10 @@
 // The 澜星注式 converter: readings are shown as stored, with case and the
 // replacement rules as the only changes.
+#include "alt_converter.h"
+
+#include <functional>
+
+#include "conversion_lookups.h"
 #include "conversion_walk.h"
 #include "reading/polyphone.h"
 #include "reading/replacement_rules.h"
@@ -16,38 +21,57 @@ void finishAltReading(const Walk& walk, std::string& r) {
         applyReplacementRules(r, walk.ctx.switches.replacementRules);
 }
 
-std::size_t convertAltChinese(Walk& walk, std::string_view text, std::size_t i) {
+// A stored form as it is shown.
+std::string finished(const Walk& walk, std::string_view raw) {
+    std::string r(raw);
+    finishAltReading(walk, r);
+    return r;
+}
+
+}  // namespace
+
+std::size_t AltConverter::operator()(Walk& walk, std::string_view text, std::size_t i) {
     const CharDictionary& dict = walk.ctx.dict;
     const std::string_view ch = text.substr(i, 2);
-
-    std::optional<std::string_view> raw;
-    std::optional<PolyphoneReading> phrase;
-    if (findInTable(dict.altCharIndex, ch) != gbk::npos) {
-        // A character listed more than once has several readings.
-        if (walk.ctx.polyphoneChars && dict.altCharIndex.repeated(gbk::code(ch, 0)))
-            walk.ctx.polyphoneChars->append(ch);
-        phrase = resolvePolyphone(dict, PhraseTable::alt, ch, text, i, walk.ctx.polyphoneChars);
-        if (phrase)
-            raw = phrase->reading;
-        else
-            raw = tableLine(dict.altCharIndex, dict.altCharReadings, ch);
+    const unsigned code = gbk::code(ch, 0);
+    const CharFacts& facts = lookups_.facts(code);
+    if (!facts.inTable) {
+        walk.emitReading(ch, cache_.byChar(code, [&] { return finished(walk, ch); }));
+        return 2;
     }
-    std::string r = raw ? std::string(gbk::trim(*raw)) : std::string(ch);
-    finishAltReading(walk, r);
-    walk.emitReading(ch, r);
-    if (phrase && !phrase->second.empty()) {
-        std::string second(gbk::trim(phrase->second));
-        finishAltReading(walk, second);
-        walk.emitReading(ch, second);
+    // A character listed more than once has several readings.
+    if (walk.ctx.polyphoneChars && dict.altCharIndex.repeated(code))
+        walk.ctx.polyphoneChars->append(ch);
+    std::optional<PolyphoneReading> phrase;
+    if (!facts.records.empty())
+        phrase =
+            resolveFromRecords(facts.records, facts.windows, ch, text, i, walk.ctx.polyphoneChars);
+    if (!phrase) {
+        // Without a line end after it the character stands for itself.
+        walk.emitReading(ch, cache_.byChar(code, [&] {
+            const auto line = tableLine(dict.altCharIndex, dict.altCharReadings, ch);
+            return finished(walk, line ? gbk::trim(*line) : ch);
+        }));
+        return 2;
+    }
+    const std::string_view first = gbk::trim(phrase->reading);
+    walk.emitReading(ch, cache_.byRaw(first, [&] { return finished(walk, first); }));
+    if (!phrase->second.empty()) {
+        const std::string_view second = gbk::trim(phrase->second);
+        walk.emitReading(ch, cache_.byRaw(second, [&] { return finished(walk, second); }));
         return 4;
     }
     return 2;
 }
 
-}  // namespace
-
 void convertAltNotationPart(const ConversionContext& ctx, const TextPart& part, std::uint32_t flags,
                             std::string& output) {
+    ConversionLookups lookups(ctx.dict, PhraseTable::alt);
+    AltConverter(lookups).convert(ctx, part, flags, output);
+}
+
+void AltConverter::convert(const ConversionContext& ctx, const TextPart& part, std::uint32_t flags,
+                           std::string& output) {
     auto asciiCase = [flags](char c, bool afterAlnum) {
         const bool lower = c >= 'a' && c <= 'z';
         if (flags & flag::allCaps) return lower ? static_cast<char>(c - 32) : c;
@@ -56,7 +80,7 @@ void convertAltNotationPart(const ConversionContext& ctx, const TextPart& part, 
         if (flags & flag::capitalize) return lower && !afterAlnum ? static_cast<char>(c - 32) : c;
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
     };
-    walkText(ctx, part, flags, output, nullptr, convertAltChinese, asciiCase);
+    walkText(ctx, part, flags, output, nullptr, std::ref(*this), asciiCase);
 }
 
 bool convertAltNotation(const ConversionContext& ctx, std::string_view input, std::uint32_t flags,

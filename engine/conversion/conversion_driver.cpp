@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "conversion_lookups.h"
 #include "conversion_walk.h"
 #include "reading/conversion_flags.h"
 #include "segmentation/segmentation.h"
@@ -28,10 +29,15 @@ bool convertInParts(const CharDictionary& dict, const EngineSwitches& switches,
     const std::size_t count = cuts.size() - 1;
     const unsigned threads = std::max(1u, options.threads);
 
+    // One set of phrase lookups for all threads: each character's is built
+    // once, and held once however many threads read it.
+    ConversionLookups lookups(dict, switches.notation == Notation::altNotation
+                                        ? PhraseTable::alt
+                                        : PhraseTable::standard);
     std::vector<PartConverter> converters;
     std::vector<std::string> scratch(std::min<std::size_t>(threads, count));
     for (std::size_t w = 0; w < scratch.size(); ++w)
-        converters.emplace_back(dict, switches, flags);
+        converters.emplace_back(dict, switches, flags, lookups);
     std::vector<std::string> partPolyphones(count);
 
     auto make = [&](unsigned worker, std::size_t k, std::string& out) {

@@ -1,16 +1,23 @@
 // Lookups over the tables, made for one conversion. They are built from the
 // tables as they are when the conversion starts, so a table changed between
-// two conversions can never be read through a stale index.
+// two conversions can never be read through a stale index. One set serves
+// every thread of a conversion: each character's lookup is built once, by
+// the first thread that needs it, and only read from then on.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dictionary/char_dictionary.h"
 #include "reading/phrase_windows.h"
+#include "reading/polyphone.h"
 #include "text/flat_int_map.h"
+#include "text/gbk.h"
 
 namespace orv {
 
@@ -24,11 +31,20 @@ struct CharFacts {
 
 class ConversionLookups {
   public:
-    explicit ConversionLookups(const CharDictionary& dict) : dict_(dict) {}
+    // Over the standard tables or the 澜星注式 ones.
+    explicit ConversionLookups(const CharDictionary& dict,
+                               PhraseTable table = PhraseTable::standard);
+    ~ConversionLookups();
+    ConversionLookups(const ConversionLookups&) = delete;
+    ConversionLookups& operator=(const ConversionLookups&) = delete;
 
     // The facts of the two-byte character `code`, looked up the first time
-    // it is asked for. Valid until the next call.
-    const CharFacts& facts(unsigned code);
+    // it is asked for. Valid while the lookups live; safe to call from
+    // several threads at once.
+    const CharFacts& facts(unsigned code) {
+        const Entry* entry = entries_[gbk::codeSlot(code)].load(std::memory_order_acquire);
+        return entry ? entry->facts : build(code);
+    }
 
     // Whether `window` (a character and the next, four bytes) occurs in the
     // third-tone sandhi list on a character boundary: exactly what a search
@@ -36,16 +52,25 @@ class ConversionLookups {
     bool inThirdToneSandhiList(std::string_view window);
 
   private:
-    // The phrase records of the two-byte character `code`, or "".
-    std::string_view phraseRecords(unsigned code);
+    struct Entry {
+        CharFacts facts;
+        std::string joined;  // the records, when they had to be put together
+        std::unique_ptr<PhraseWindows> windows;
+    };
+
+    const CharFacts& build(unsigned code);
+    // The phrase records of the two-byte character `code`, or "" (`storage`
+    // holds them when they are not found whole in the tables).
+    std::string_view phraseRecords(unsigned code, std::string& storage);
 
     const CharDictionary& dict_;
-    std::vector<const std::string*> recordsByCode_;  // built on first use
-    PhraseWindowCache windows_;
-    std::vector<std::uint32_t> factsIndex_;  // by character code: index + 1 into facts_
-    std::vector<CharFacts> facts_;
+    PhraseTable table_;
+    std::unique_ptr<std::atomic<const Entry*>[]> entries_;  // by character code
+    std::mutex building_;
+    std::vector<std::unique_ptr<Entry>> built_;      // guarded by building_
+    std::vector<const std::string*> recordsByCode_;  // guarded by building_
     FlatIntMap<std::uint32_t, bool> sandhiPairs_;
-    bool sandhiPairsBuilt_ = false;
+    std::once_flag sandhiPairsBuilt_;
 };
 
 }  // namespace orv

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "alt_converter.h"
 #include "conversion_lookups.h"
 #include "conversion_walk.h"
 #include "quick_kinds.h"
@@ -46,8 +47,8 @@ std::string formatPlain(const Walk& walk, std::string_view text) {
 
 class StandardConverter {
   public:
-    StandardConverter(const CharDictionary& dict, bool thirdToneSandhi)
-        : lookups_(dict), kinds_(lookups_, thirdToneSandhi) {}
+    StandardConverter(ConversionLookups& lookups, bool thirdToneSandhi)
+        : lookups_(lookups), kinds_(lookups_, thirdToneSandhi) {}
 
     // Returns the bytes consumed: 2, 4 when a following equal character was
     // read from the same phrase, more when a run of characters went out
@@ -164,7 +165,7 @@ class StandardConverter {
     }
 
     ReadingCache cache_;
-    ConversionLookups lookups_;
+    ConversionLookups& lookups_;
     QuickKinds kinds_;
 };
 
@@ -177,9 +178,23 @@ std::string_view simplifiedInput(const ConversionContext& ctx, std::string_view 
 
 PartConverter::PartConverter(const CharDictionary& dict, const EngineSwitches& switches,
                              std::uint32_t flags)
+    : flags_(flags),
+      ownLookups_(std::make_unique<ConversionLookups>(
+          dict,
+          switches.notation == Notation::altNotation ? PhraseTable::alt : PhraseTable::standard)) {
+    if (switches.notation != Notation::altNotation)
+        standard_ = std::make_unique<StandardConverter>(*ownLookups_, switches.thirdToneSandhi);
+    else
+        alt_ = std::make_unique<AltConverter>(*ownLookups_);
+}
+
+PartConverter::PartConverter(const CharDictionary&, const EngineSwitches& switches,
+                             std::uint32_t flags, ConversionLookups& lookups)
     : flags_(flags) {
     if (switches.notation != Notation::altNotation)
-        standard_ = std::make_unique<StandardConverter>(dict, switches.thirdToneSandhi);
+        standard_ = std::make_unique<StandardConverter>(lookups, switches.thirdToneSandhi);
+    else
+        alt_ = std::make_unique<AltConverter>(lookups);
 }
 
 PartConverter::~PartConverter() = default;
@@ -190,12 +205,13 @@ void PartConverter::convert(const ConversionContext& ctx, const TextPart& part,
     if (standard_)
         walkText(ctx, part, flags_, output, ctx.progress, std::ref(*standard_), nullptr);
     else
-        convertAltNotationPart(ctx, part, flags_, output);
+        alt_->convert(ctx, part, flags_, output);
 }
 
 void convertVavazaPart(const ConversionContext& ctx, const TextPart& part, std::uint32_t flags,
                        std::string& output) {
-    StandardConverter converter(ctx.dict, ctx.switches.thirdToneSandhi);
+    ConversionLookups lookups(ctx.dict);
+    StandardConverter converter(lookups, ctx.switches.thirdToneSandhi);
     walkText(ctx, part, flags, output, ctx.progress, std::ref(converter), nullptr);
 }
 

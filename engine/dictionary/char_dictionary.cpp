@@ -9,6 +9,7 @@ void reindex(CharDictionary& dict) {
     dict.altCharIndex.build(dict.altCharReadings);
     dict.kanaIndex.build(dict.kanaReadings);
     dict.wubiIndex.build(dict.wubiCodes);
+    dict.altPhraseBlocks.build(dict.altPolyphonePhrases);
 }
 
 std::size_t findInTable(const CharIndex& index, std::string_view ch) {

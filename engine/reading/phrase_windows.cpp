@@ -1,6 +1,5 @@
 #include "reading/phrase_windows.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "text/gbk.h"
@@ -15,83 +14,120 @@ std::uint64_t pack(const char* bytes, std::size_t n) {
     return key;
 }
 
-}  // namespace
-
-void PhraseWindows::addPlace(FlatIntMap<std::uint32_t, std::uint32_t>& map, std::uint32_t pair,
-                             std::size_t place) {
-    const std::uint32_t* list = map.find(pair);
-    if (!list) {
-        map.insertFirst(pair, static_cast<std::uint32_t>(places_.size()));
-        places_.emplace_back();
-        list = map.find(pair);
-    }
-    places_[*list].push_back(static_cast<std::uint32_t>(place));
+std::uint64_t hashOf(std::uint64_t key) {
+    return (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull;
 }
+
+// The slot a hash starts probing at, for `slots` slots.
+std::size_t homeOf(std::uint64_t hash, std::size_t slots) {
+    return static_cast<std::size_t>(((hash >> 32) * slots) >> 32);
+}
+
+std::uint8_t tagOf(std::uint64_t hash) {
+    return static_cast<std::uint8_t>(hash >> 24);
+}
+
+constexpr std::size_t kWidths[] = {4, 6, 8};
+
+}  // namespace
 
 PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_(records) {
     const std::size_t n = records.size();
-    const char hi = static_cast<char>(code >> 8), lo = static_cast<char>(code & 0xFF);
-    lineStarts_.push_back(0);
-    for (std::size_t k = 0; k < n; ++k)
-        if (records[k] == '\n') lineStarts_.push_back(static_cast<std::uint32_t>(k + 1));
-    for (std::size_t k = 0; k + 1 < n; ++k) {
-        if (records[k] != hi || records[k + 1] != lo) continue;
-        if (k >= 2) {
-            addPlace(before_, bytePair(records[k - 2], records[k - 1]), k);
-            neighbours_.addBefore(records[k - 2], records[k - 1]);
-        }
-        if (k + 4 <= n) {
-            addPlace(after_, bytePair(records[k + 2], records[k + 3]), k);
-            neighbours_.addAfter(records[k + 2], records[k + 3]);
-        }
+    const char ch[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+
+    lineAtBlock_.assign(n / kLineBlock + 1, 0);
+    for (std::size_t k = 1; k < lineAtBlock_.size(); ++k) {
+        const std::size_t from = (k - 1) * kLineBlock;
+        const std::size_t lf = records.substr(from, kLineBlock).rfind('\n');
+        lineAtBlock_[k] = lf == std::string_view::npos ? lineAtBlock_[k - 1]
+                                                       : static_cast<std::uint32_t>(from + lf + 1);
     }
-    for (std::size_t p = 0; p < n; p += gbk::charLength(records, p)) {
-        if (gbk::charLength(records, p) == 2 && p + 3 < n && gbk::charLength(records, p + 2) == 2)
-            pairs_.insertFirst(gbk::code(records, p) << 16 | gbk::code(records, p + 2), true);
-        if (p > 0 && gbk::isLeadByte(records[p - 1])) continue;
-        // Windows of 2, 3 and 4 whole characters starting here, each closed by
-        // the end of the records or a byte that starts no character.
-        for (std::size_t len = 2; len <= 8; len += 2) {
-            const std::size_t end = p + len;
-            if (end > n || gbk::charLength(records, end - 2) != 2 ||
-                !gbk::isLeadByte(records[end - 2]))
-                break;
-            if (len < 4) continue;
-            if (end < n && gbk::isLeadByte(records[end])) continue;
-            first_.insertFirst(pack(records.data() + p, len), static_cast<std::uint32_t>(p));
+
+    // A window can only be found where the character's two bytes stand at an
+    // even offset in it, so only the places around them are kept: every
+    // window of 4, 6 or 8 bytes holding them that a whole phrase could be
+    // (no lead byte right before or right after it).
+    auto eachWindow = [&](auto visitPlace, auto visit) {
+        for (std::size_t k = records.find(std::string_view(ch, 2)); k != std::string_view::npos;
+             k = records.find(std::string_view(ch, 2), k + 1)) {
+            visitPlace(k);
+            for (std::size_t back = 0; back <= 6 && back <= k; back += 2) {
+                const std::size_t at = k - back;
+                if (at > 0 && gbk::isLeadByte(records[at - 1])) continue;
+                for (const std::size_t width : kWidths) {
+                    if (width < back + 2) continue;
+                    const std::size_t end = at + width;
+                    if (end > n) break;
+                    if (end < n && gbk::isLeadByte(records[end])) continue;
+                    visit(width, at);
+                }
+            }
         }
+    };
+    std::size_t counts[3] = {};
+    eachWindow(
+        [&](std::size_t k) {
+            if (k >= 2) neighbours_.addBefore(records[k - 2], records[k - 1]);
+            if (k + 4 <= n) neighbours_.addAfter(records[k + 2], records[k + 3]);
+        },
+        [&](std::size_t width, std::size_t) { ++counts[(width - 4) / 2]; });
+    for (std::size_t t = 0; t < 3; ++t) {
+        // A third of the slots stay free, so a probe that finds nothing ends soon.
+        const std::size_t slots = counts[t] == 0 ? 0 : counts[t] + counts[t] / 2 + 1;
+        tables_[t].at.assign(slots, 0);
+        tables_[t].tag.assign(slots, 0);
+    }
+    eachWindow(
+        [](std::size_t) {},
+        [&](std::size_t width, std::size_t at) { insert(tables_[(width - 4) / 2], width, at); });
+}
+
+void PhraseWindows::insert(Table& table, std::size_t width, std::size_t at) {
+    const std::uint64_t key = pack(records_.data() + at, width);
+    const std::uint64_t hash = hashOf(key);
+    const std::uint8_t tag = tagOf(hash);
+    const std::size_t slots = table.at.size();
+    for (std::size_t i = homeOf(hash, slots);; i = i + 1 == slots ? 0 : i + 1) {
+        std::uint32_t& held = table.at[i];
+        if (held == 0) {
+            held = static_cast<std::uint32_t>(at + 1);
+            table.tag[i] = tag;
+            return;
+        }
+        // The same window met again stays where it was first met, which is
+        // its first place in the records: two places of one window hold the
+        // character at the same offsets, so the earlier one is met from an
+        // earlier place of the character.
+        if (table.tag[i] == tag && pack(records_.data() + held - 1, width) == key) return;
+    }
+}
+
+std::size_t PhraseWindows::lookUp(const Table& table, std::string_view window) const {
+    const std::size_t slots = table.at.size();
+    if (slots == 0) return gbk::npos;
+    const std::uint64_t key = pack(window.data(), window.size());
+    const std::uint64_t hash = hashOf(key);
+    const std::uint8_t tag = tagOf(hash);
+    for (std::size_t i = homeOf(hash, slots);; i = i + 1 == slots ? 0 : i + 1) {
+        const std::uint32_t held = table.at[i];
+        if (held == 0) return gbk::npos;
+        if (table.tag[i] == tag && pack(records_.data() + held - 1, window.size()) == key)
+            return held - 1;
     }
 }
 
 std::size_t PhraseWindows::find(std::string_view window) const {
-    const std::uint32_t* at = first_.find(pack(window.data(), window.size()));
-    return at ? *at : gbk::npos;
-}
-
-std::size_t PhraseWindows::findHolding(std::string_view window, std::size_t back) const {
-    // Every occurrence of the window puts the character's two bytes at `back`
-    // and the window's bytes next to them: only those places need a look, in
-    // the order a scan from the start would meet them.
-    const std::uint32_t* list = back >= 2
-                                    ? before_.find(bytePair(window[back - 2], window[back - 1]))
-                                    : after_.find(bytePair(window[back + 2], window[back + 3]));
-    if (!list) return gbk::npos;
-    const std::size_t n = records_.size(), width = window.size();
-    for (const std::uint32_t place : places_[*list]) {
-        if (place < back) continue;
-        const std::size_t at = place - back, end = at + width;
-        if (end > n || records_.compare(at, width, window) != 0) continue;
-        // A place right after a lead byte is never a whole phrase, and that
-        // covers every place that starts no character.
-        const bool before = at == 0 || !gbk::isLeadByte(records_[at - 1]);
-        const bool after = end >= n || !gbk::isLeadByte(records_[end]);
-        if (before && after) return at;
-    }
-    return gbk::npos;
+    const std::size_t width = window.size();
+    if (width != 4 && width != 6 && width != 8) return gbk::npos;
+    return lookUp(tableFor(width), window);
 }
 
 std::size_t PhraseWindows::lineStart(std::size_t at) const {
-    return *(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), at + 1) - 1);
+    if (records_.empty()) return 0;
+    if (at >= records_.size()) at = records_.size() - 1;
+    const std::size_t from = at / kLineBlock * kLineBlock;
+    const std::size_t lf = records_.substr(from, at + 1 - from).rfind('\n');
+    return lf == std::string_view::npos ? lineAtBlock_[from / kLineBlock] : from + lf + 1;
 }
 
 }  // namespace orv

@@ -34,10 +34,6 @@ bool hasSpaceOrTab(std::string_view window) {
 struct Window {
     std::size_t back;   // bytes before the character
     std::size_t width;  // bytes
-
-    // The slots of the characters it spans (see Neighbourhood).
-    int firstSlot() const { return 3 - static_cast<int>(back / 2); }
-    int lastSlot() const { return firstSlot() + static_cast<int>(width / 2) - 1; }
 };
 
 // The windows around the character in the order they are tried: four
@@ -48,14 +44,9 @@ constexpr Window kWindows[] = {{6, 8}, {4, 8}, {2, 8}, {0, 8}, {4, 6},
 
 }  // namespace
 
-std::string collectPhraseRecords(const CharDictionary& dict, PhraseTable table,
-                                 std::string_view ch) {
-    if (table == PhraseTable::standard) {
-        auto it = dict.polyphonePhrases.find(std::string(ch));
-        return it == dict.polyphonePhrases.end() ? std::string() : it->second;
-    }
-    const std::string_view text = dict.altPolyphonePhrases;
-    const std::string key = "." + std::string(ch);
+std::string scanPhraseBlocks(std::string_view text, std::string_view ch) {
+    std::string key(".");
+    key.append(ch);
     std::string records;
     std::size_t at = gbk::find(text, key);
     while (at != gbk::npos) {
@@ -67,6 +58,20 @@ std::string collectPhraseRecords(const CharDictionary& dict, PhraseTable table,
         at = gbk::find(text, key, next);
     }
     return records;
+}
+
+std::string collectPhraseRecords(const CharDictionary& dict, PhraseTable table,
+                                 std::string_view ch) {
+    if (table == PhraseTable::standard) {
+        auto it = dict.polyphonePhrases.find(std::string(ch));
+        return it == dict.polyphonePhrases.end() ? std::string() : it->second;
+    }
+    const std::string_view text = dict.altPolyphonePhrases;
+    // A text changed since it was indexed is walked instead.
+    if (ch.size() != 2 || !gbk::isLeadByte(ch[0]) || !dict.altPhraseBlocks.builtFor(text))
+        return scanPhraseBlocks(text, ch);
+    std::string joined;
+    return std::string(dict.altPhraseBlocks.records(gbk::code(ch, 0), text, joined));
 }
 
 namespace {
@@ -101,92 +106,19 @@ WindowMatch scanWindows(std::string_view records, std::string_view text, std::si
         [&](std::string_view window, const Window&) { return findWholePhrase(records, window); });
 }
 
-// The characters around the one being resolved: slot 3 is the character
-// itself, slots 0-2 the three before it, 4-6 the three after it. A slot is
-// whole when a lead byte stands there with a byte after it.
-class Neighbourhood {
-  public:
-    Neighbourhood(std::string_view text, std::size_t pos, const PhraseWindows& index)
-        : index_(index) {
-        for (int k = 0; k < 7; ++k) {
-            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(pos) + 2 * (k - 3);
-            whole_[k] = at >= 0 && static_cast<std::size_t>(at) + 1 < text.size() &&
-                        gbk::isLeadByte(text[static_cast<std::size_t>(at)]);
-            if (whole_[k]) code_[k] = gbk::code(text, static_cast<std::size_t>(at));
-        }
-    }
-
-    // True only when no window can be found in the records. With every slot
-    // a whole character or outside the text, every window is made of whole
-    // characters and holds the character together with the one before it or
-    // the one after it; when neither pair stands side by side in the records,
-    // no window does.
-    bool nothingCanMatch(std::size_t pos, std::size_t size) {
-        for (int k = 0; k < 7; ++k) {
-            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(pos) + 2 * (k - 3);
-            const bool outside = at < 0 || static_cast<std::size_t>(at) + 1 >= size;
-            if (!whole_[k] && !outside) return false;
-        }
-        return !pair(2) && !pair(3);
-    }
-
-    // Whether the window over slots [first, last] is made of whole characters.
-    bool whole(int first, int last) const {
-        for (int k = first; k <= last; ++k)
-            if (!whole_[k]) return false;
-        return true;
-    }
-
-    // False only when some neighbouring pair of the window (made of whole
-    // characters) never stands side by side in the records, so the window
-    // cannot be found there. The pairs next to the character itself come
-    // first, as they rule out most windows at once.
-    bool pairsOccur(int first, int last) {
-        if (first < 3 && !pair(2)) return false;
-        if (last > 3 && !pair(3)) return false;
-        for (int k = first; k < last; ++k)
-            if (!pair(k)) return false;
-        return true;
-    }
-
-  private:
-    bool pair(int k) {
-        if (pair_[k] == unknown)
-            pair_[k] =
-                whole_[k] && whole_[k + 1] && index_.hasPair(code_[k], code_[k + 1]) ? yes : no;
-        return pair_[k] == yes;
-    }
-
-    enum : char { unknown, yes, no };
-    const PhraseWindows& index_;
-    bool whole_[7] = {};
-    unsigned code_[7] = {};
-    char pair_[6] = {};
-};
-
-// The same match as scanWindows, from the lookups over the records. Windows
-// that cannot be found are ruled out first by the bytes beside the character
-// and the pairs of characters, the rest looked up rather than searched for.
+// The same match as scanWindows, from the lookup over the records. Every
+// window reaching back holds the two bytes before the character, every other
+// one the two after it: where the records never have those bytes beside the
+// character, the windows need no look.
 WindowMatch lookUpWindows(const PhraseWindows& index, std::string_view text, std::size_t pos) {
-    // Every window reaching back holds the two bytes before the character,
-    // every other one the two after it.
-    const bool beforeMayMatch = pos >= 2 && index.bytesPrecede(text[pos - 2], text[pos - 1]);
+    const NeighbourBits& bits = index.neighbours();
+    const bool beforeMayMatch = pos >= 2 && bits.mayPrecede(text[pos - 2], text[pos - 1]);
     const bool afterMayMatch =
-        pos + 4 <= text.size() && index.bytesFollow(text[pos + 2], text[pos + 3]);
+        pos + 4 <= text.size() && bits.mayFollow(text[pos + 2], text[pos + 3]);
     if (!beforeMayMatch && !afterMayMatch) return {};
-    Neighbourhood around(text, pos, index);
-    if (around.nothingCanMatch(pos, text.size())) return {};
-    auto mayMatch = [&](const Window& w) {
-        if (!(w.back > 0 ? beforeMayMatch : afterMayMatch)) return false;
-        return !around.whole(w.firstSlot(), w.lastSlot()) ||
-               around.pairsOccur(w.firstSlot(), w.lastSlot());
-    };
-    // Windows of whole characters are found in one step.
-    auto find = [&](std::string_view window, const Window& w) {
-        return around.whole(w.firstSlot(), w.lastSlot()) ? index.find(window)
-                                                         : index.findHolding(window, w.back);
-    };
-    return firstWindow(text, pos, mayMatch, find);
+    return firstWindow(
+        text, pos, [&](const Window& w) { return w.back > 0 ? beforeMayMatch : afterMayMatch; },
+        [&](std::string_view window, const Window&) { return index.find(window); });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/conversion_driver.h"
 #include "conversion/converter.h"
 #include "engine/hanzi.h"
 #include "reading/conversion_flags.h"
@@ -93,6 +94,36 @@ TEST_F(AltConvert, ReplacementRulesReachEveryReading) {
     switches_.replacementOn = true;
     switches_.replacementRules = {"zung", "dzung", hz::zhang, "?"};
     EXPECT_EQ(convert(hz::zhong + hz::zhang, 0), "dzung1?");
+}
+
+// A long text converted in parts on several threads, which share their
+// phrase lookups, gives what it gives in one piece: the readings, the
+// phrases found across the cuts and the polyphonic characters met, in order.
+TEST_F(AltConvert, PartsOnSeveralThreadsGiveTheWholeResult) {
+    const std::string lines[] = {
+        hz::yin + hz::hang + hz::zhong + "\r\n",
+        hz::kan + hz::kan + " " + hz::hang + hz::jia + "x\n",
+        hz::hang + "\n" + hz::wen + hz::hang + "\r\n",
+    };
+    std::string text;
+    for (int k = 0; text.size() < (1u << 19); ++k)
+        text += lines[k % 3];
+    switches_.notation = Notation::altNotation;
+    for (const std::uint32_t flags : {0u, spaces | capitalize | readingAbove, hanziLeft}) {
+        const std::string whole = convert(text, flags);
+        std::string input = text;
+        ConversionSession session;
+        DriverOptions options;
+        options.threads = 3;
+        const std::vector<std::string> pieces =
+            runConversionPieces(dict_, switches_, session, input, flags, options);
+        EXPECT_GT(pieces.size(), 2u);
+        std::string joined;
+        for (const std::string& piece : pieces)
+            joined += piece;
+        EXPECT_EQ(joined, whole) << flags;
+        EXPECT_EQ(session.polyphoneCharsInResult, polyphoneChars_) << flags;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+
+#include "reading/polyphone.h"
+#include "text/gbk.h"
 
 namespace orv {
 namespace {
@@ -33,6 +37,41 @@ TEST(CharIndex, FirstOccurrenceAndRepeatsOverTheWholeCodeRange) {
         EXPECT_FALSE(index.repeated(code)) << std::hex << code;
     }
     EXPECT_EQ(index.first(0x6162), CharIndex::none) << "ASCII is no two-byte character";
+}
+
+// The blocks of a phrase text kept unparsed, joined by character, are what a
+// walk through the text collects: blocks in text order, the ones in front
+// first, a "." that is the second byte of a character opening nothing, empty
+// blocks and a key at the very end adding nothing.
+TEST(PhraseBlockIndex, JoinsWhatAWalkThroughTheTextCollects) {
+    const std::string pieces[] = {".", "\xD0\xD0", "\xD2\xF8", "\xD0.", "\n",   "\r\n",
+                                  " ", "hang2",    "..",       "a",     "\xD0", ".\xD0\xD0\n"};
+    // 行, 银, the character whose second byte is ".", and one never there.
+    const unsigned codes[] = {0xD0D0, 0xD2F8, 0xD02E, 0xB0A1};
+    std::mt19937 rng(1812);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    int found = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (int k = static_cast<int>(rng() % 40); k > 0; --k)
+            text += pieces[pick(rng)];
+        PhraseBlockIndex index;
+        index.build(text);
+        ASSERT_TRUE(index.builtFor(text));
+        for (unsigned code : codes) {
+            const char ch[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+            std::string storage;
+            const std::string_view records = index.records(code, text, storage);
+            ASSERT_EQ(records, scanPhraseBlocks(text, std::string_view(ch, 2)))
+                << round << " " << std::hex << code;
+            found += !records.empty();
+        }
+    }
+    EXPECT_GT(found, 1000);  // the texts do hold blocks
+    PhraseBlockIndex unbuilt;
+    std::string storage;
+    EXPECT_TRUE(unbuilt.records(0xD0D0, ".\xD0\xD0\nx", storage).empty());
+    EXPECT_FALSE(unbuilt.builtFor(""));
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ class Reference {
         if (const std::size_t at = gbk::find(table, ch); at != npos) {
             // A character listed more than once has several readings.
             if (gbk::find(table, ch, at + 2) != npos) note(ch);
-            const std::string records = collectPhraseRecords(dict_, PhraseTable::alt, ch);
+            const std::string records = scanPhraseBlocks(dict_.altPolyphonePhrases, ch);
             if (!records.empty()) {
                 note(ch);
                 phrase = phraseReading(records, ch, text, pos);

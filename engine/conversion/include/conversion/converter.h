@@ -65,6 +65,8 @@ void convertAltNotationPart(const ConversionContext& ctx, const TextPart& part, 
                             std::string& output);
 
 class StandardConverter;
+class AltConverter;
+class ConversionLookups;
 
 // Converts the parts of one text one after another with one option word and
 // one set of switches, keeping what it has learnt of the tables (formatted
@@ -73,6 +75,11 @@ class StandardConverter;
 class PartConverter {
   public:
     PartConverter(const CharDictionary& dict, const EngineSwitches& switches, std::uint32_t flags);
+    // The same with phrase lookups shared with the converters of other
+    // threads: `lookups`, over the tables of the notation the switches
+    // choose, must outlive it.
+    PartConverter(const CharDictionary& dict, const EngineSwitches& switches, std::uint32_t flags,
+                  ConversionLookups& lookups);
     ~PartConverter();
     PartConverter(PartConverter&&) noexcept;
     PartConverter& operator=(PartConverter&&) = delete;
@@ -84,7 +91,9 @@ class PartConverter {
 
   private:
     std::uint32_t flags_;
-    std::unique_ptr<StandardConverter> standard_;  // none for the 澜星注式 notation
+    std::unique_ptr<ConversionLookups> ownLookups_;  // when none are shared
+    std::unique_ptr<StandardConverter> standard_;    // none for the 澜星注式 notation
+    std::unique_ptr<AltConverter> alt_;              // only for it
 };
 
 // The input as the converters read it: mapped to simplified characters when

@@ -40,6 +40,7 @@ struct CharDictionary {
     CharIndex altCharIndex;
     CharIndex kanaIndex;
     CharIndex wubiIndex;
+    PhraseBlockIndex altPhraseBlocks;  // the blocks of altPolyphonePhrases
 };
 
 // Rebuilds the indexes of the text tables; call after changing one of them.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,34 @@ class CharIndex {
   private:
     std::vector<std::uint32_t> firstPos_;
     std::vector<bool> repeated_;
+};
+
+// An index over a phrase text kept unparsed (blocks of a "." and a two-byte
+// character, then that character's reading lines, up to the byte before the
+// next "."): where each character's blocks start, in the order of the text.
+// Joining them gives exactly what a walk through the text from its start
+// collects, so a character's lines in the user's file still come first.
+class PhraseBlockIndex {
+  public:
+    // Rebuilds the index for `text`; call again whenever the text changes.
+    void build(std::string_view text);
+
+    // Whether the index was built for a text of `text`'s length (a changed
+    // text that was not indexed again must be walked instead).
+    bool builtFor(std::string_view text) const { return built_ && size_ == text.size(); }
+
+    // The blocks of the two-byte character `code` in `text` (the indexed
+    // one), joined: a view into `text` when there is one block, else into
+    // `storage`, which receives the joined blocks. Empty when there are none.
+    std::string_view records(unsigned code, std::string_view text, std::string& storage) const;
+
+  private:
+    // Block starts, grouped by character: those of code slot s are
+    // starts_[first_[s]] to starts_[first_[s + 1]]. Empty blocks are left out.
+    std::vector<std::uint32_t> first_;
+    std::vector<std::uint32_t> starts_;
+    std::size_t size_ = 0;
+    bool built_ = false;
 };
 
 }  // namespace orv

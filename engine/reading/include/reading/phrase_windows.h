@@ -1,7 +1,8 @@
 // A lookup over one character's phrase records that answers, for a window of
-// two to four whole characters, where its first whole-phrase occurrence is:
-// the same position the scan through the records finds (an occurrence that
-// starts on a character and has no lead byte right before or after it).
+// two to four characters' width around the character, where its first
+// whole-phrase occurrence is: the same position the scan through the records
+// finds (an occurrence that starts on a character and has no lead byte right
+// before or after it).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "text/flat_int_map.h"
 #include "text/gbk.h"
 
 namespace orv {
@@ -50,58 +50,38 @@ class PhraseWindows {
     // `records` are the phrase records of the two-byte character `code`.
     PhraseWindows(unsigned code, std::string_view records);
 
-    // First whole-phrase occurrence of a window of 4, 6 or 8 bytes made of
-    // whole two-byte characters (a lead byte at every even offset), or npos.
+    // First whole-phrase occurrence of a window of 4, 6 or 8 bytes that
+    // holds the character's two bytes at an even offset, or npos.
     std::size_t find(std::string_view window) const;
-
-    // The same for any window of bytes that holds the character at byte
-    // `back`: its first occurrence on a character boundary of the records with
-    // no lead byte right before or after it, or npos.
-    std::size_t findHolding(std::string_view window, std::size_t back) const;
 
     // Where the line holding byte `at` starts: right after the last LF at or
     // before `at`, or 0.
     std::size_t lineStart(std::size_t at) const;
 
-    // Whether the two-byte characters `a` and `b` stand side by side somewhere
-    // in the records, read character by character from their start; a window
-    // of whole characters holding a pair that does not cannot match.
-    bool hasPair(unsigned a, unsigned b) const { return pairs_.contains(a << 16 | b); }
-
-    // Whether the character's two bytes occur anywhere in the records (at any
-    // byte offset) with the bytes `a` `b` right before them / right after
-    // them. Every window holds the character with the two bytes before it or
-    // the two after it, so these rule out most windows whatever they hold.
-    bool bytesPrecede(char a, char b) const {
-        return neighbours_.mayPrecede(a, b) && before_.contains(bytePair(a, b));
-    }
-    bool bytesFollow(char a, char b) const {
-        return neighbours_.mayFollow(a, b) && after_.contains(bytePair(a, b));
-    }
-
-    // The filter in front of bytesPrecede and bytesFollow: where it says no,
-    // they say no too; where it says yes, they may still say no. One bit test
-    // each, for callers that look at most characters of a text.
+    // A filter of the bytes beside the character in the records: where it
+    // says no, no window reaching over those bytes can be found. One bit
+    // test each, for callers that look at most characters of a text.
     const NeighbourBits& neighbours() const { return neighbours_; }
 
   private:
-    FlatIntMap<std::uint64_t, std::uint32_t> first_;
-    FlatIntMap<std::uint32_t, bool> pairs_;
-    static std::uint32_t bytePair(char a, char b) {
-        return 0x10000u | static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
-    }
+    // The places of one window width: open addressing over record positions
+    // (+1, 0 for a free slot), each with a byte of its hash beside it so that
+    // most probes never read the records.
+    struct Table {
+        std::vector<std::uint32_t> at;
+        std::vector<std::uint8_t> tag;
+    };
 
-    // Byte pair -> index into places_ of where the character's two bytes
-    // occur with that pair right before / right after them.
-    FlatIntMap<std::uint32_t, std::uint32_t> before_;
-    FlatIntMap<std::uint32_t, std::uint32_t> after_;
-    std::vector<std::vector<std::uint32_t>> places_;
-    NeighbourBits neighbours_;
+    void insert(Table& table, std::size_t width, std::size_t at);
+    std::size_t lookUp(const Table& table, std::string_view window) const;
+    const Table& tableFor(std::size_t width) const { return tables_[(width - 4) / 2]; }
+
     std::string_view records_;
-    std::vector<std::uint32_t> lineStarts_;  // 0 and every place after an LF
-
-    void addPlace(FlatIntMap<std::uint32_t, std::uint32_t>& map, std::uint32_t pair,
-                  std::size_t place);
+    Table tables_[3];  // windows of 4, 6 and 8 bytes
+    NeighbourBits neighbours_;
+    // The start of the line in effect at every kLineBlock-th byte.
+    static constexpr std::size_t kLineBlock = 256;
+    std::vector<std::uint32_t> lineAtBlock_;
 };
 
 // Per-character lookups, each built the first time its character is resolved.

@@ -19,9 +19,14 @@ struct PolyphoneReading {
 };
 
 // The records that list the phrases of `ch`: its phrase-map value, or every
-// 澜星注式 block of it joined, each followed by an LF. Empty when there are none.
+// 澜星注式 block of it joined. Empty when there are none.
 std::string collectPhraseRecords(const CharDictionary& dict, PhraseTable table,
                                  std::string_view ch);
+
+// The blocks of `ch` in an unparsed phrase text, joined, found by walking the
+// text from its start: from every "." and `ch` up to the byte before the next
+// "." (or the end). What the index of such a text gives, the slow way.
+std::string scanPhraseBlocks(std::string_view text, std::string_view ch);
 
 // Tries phrase windows of 4, 3 and 2 characters around the character at byte
 // `pos` of `text`. When the character has phrase records it is appended to
