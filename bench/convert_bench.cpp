@@ -50,4 +50,33 @@ BENCHMARK(BM_ConvertVavaza)
     ->Arg(kBase | f::segmentation)
     ->Unit(benchmark::kMillisecond);
 
+// Every notation on the same text with the same option word: the 澜星注式
+// notation and the Wubi codes are to take at most twice the time of pinyin.
+void BM_ConvertNotation(benchmark::State& state) {
+    const auto notation = static_cast<orv::Notation>(state.range(0));
+    const auto& text = orv::bench::gbkText();
+    orv::EngineSwitches switches;
+    switches.notation = notation;
+    const orv::ConversionContext ctx{orv::bench::loadedDictionary(), switches};
+    std::string out;
+    for (auto _ : state) {
+        if (notation == orv::Notation::altNotation)
+            orv::convertAltNotation(ctx, text, kBase, out);
+        else
+            orv::convertVavaza(ctx, text, kBase, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    const char* names[] = {"pinyin", "澜星注式", "Wubi-86", "Wubi-98"};
+    state.SetLabel(names[state.range(0)]);
+}
+
+BENCHMARK(BM_ConvertNotation)
+    ->ArgName("notation")
+    ->Arg(static_cast<int>(orv::Notation::pinyin))
+    ->Arg(static_cast<int>(orv::Notation::altNotation))
+    ->Arg(static_cast<int>(orv::Notation::wubi86))
+    ->Arg(static_cast<int>(orv::Notation::wubi98))
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

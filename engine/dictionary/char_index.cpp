@@ -1,6 +1,7 @@
 #include "dictionary/char_index.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "text/gbk.h"
 
@@ -84,11 +85,19 @@ std::string_view PhraseBlockIndex::records(unsigned code, std::string_view text,
         const std::size_t start = std::min<std::size_t>(starts_[begin], text.size());
         return text.substr(start, blockEnd(text, start) - start);
     }
-    storage.clear();
+    // Joined in a text of exactly their size: a long text grown by doubling
+    // would hold up to twice that.
+    std::vector<std::pair<std::size_t, std::size_t>> blocks;
+    std::size_t total = 0;
     for (std::uint32_t k = begin; k < end; ++k) {
         const std::size_t start = std::min<std::size_t>(starts_[k], text.size());
-        storage.append(text, start, blockEnd(text, start) - start);
+        blocks.emplace_back(start, blockEnd(text, start));
+        total += blocks.back().second - start;
     }
+    storage.clear();
+    storage.reserve(total);
+    for (const auto& [start, stop] : blocks)
+        storage.append(text, start, stop - start);
     return storage;
 }
 

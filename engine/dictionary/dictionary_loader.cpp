@@ -1,7 +1,9 @@
 #include "dictionary/dictionary_loader.h"
 
+#include <unordered_map>
 #include "dictionary/scrambled_file.h"
 #include "text/file_bytes.h"
+
 #include "text/gbk.h"
 
 namespace orv {
@@ -26,23 +28,31 @@ void readDat(std::string& target, const std::filesystem::path& dat, const char* 
     }
 }
 
-// A user's plain file: empty when absent; full-width spaces act as spaces.
-std::string readUserFile(const std::filesystem::path& dat, const char* name) {
+// A user's plain file with `shipped` after it: the file empty when absent,
+// its full-width spaces acting as spaces. The file is read into a text with
+// room for `shipped`, so that joining them copies neither.
+std::string readUserFileBefore(const std::filesystem::path& dat, const char* name,
+                               const std::string& shipped) {
     std::string text;
-    readPlainFile(dat / name, text);
+    readPlainFile(dat / name, text, shipped.size());
     gbk::replaceAll(text, kIdeographicSpace, " ");
+    text += shipped;
     return text;
 }
 
 }  // namespace
 
-void parsePhraseText(std::string_view text, PhraseMap& map) {
-    map.clear();
+namespace {
+
+// Calls visit(key, record) for every non-empty record of a phrase text, in
+// order.
+template <typename Visit>
+void eachPhraseRecord(std::string_view text, Visit visit) {
     std::size_t dot = gbk::find(text, ".");
     while (dot != gbk::npos) {
         // A "." without a whole key after it ends the text: no record can follow.
         if (dot + 3 > text.size()) break;
-        std::string key(text.substr(dot + 1, 2));
+        const std::string_view key = text.substr(dot + 1, 2);
         const std::size_t recordStart = dot + 3;
         const std::size_t next = gbk::find(text, ".", recordStart);
         // The record ends before the byte in front of the next "." (its line end).
@@ -50,15 +60,31 @@ void parsePhraseText(std::string_view text, PhraseMap& map) {
             next == gbk::npos ? text.size() : (next > recordStart ? next - 1 : recordStart);
         const std::string_view record =
             gbk::trim(text.substr(recordStart, recordEnd - recordStart));
-        if (!record.empty()) {
-            std::string& value = map[key];
-            value += '\n';
-            value += record;
-        }
+        if (!record.empty()) visit(key, record);
         // Resume right after this block's key, so an empty block never hides the
         // "." of the block after it (in a file whose lines end in LF alone).
         dot = next;
     }
+}
+
+}  // namespace
+
+void parsePhraseText(std::string_view text, PhraseMap& map) {
+    map.clear();
+    // Twice through the text: first the size of each value, so that every
+    // value is made at its size (grown by doubling, the values of a long
+    // text would hold up to twice the text), then the values themselves.
+    std::unordered_map<std::string, std::size_t> sizes;
+    eachPhraseRecord(text, [&](std::string_view key, std::string_view record) {
+        sizes[std::string(key)] += 1 + record.size();
+    });
+    for (const auto& [key, size] : sizes)
+        map[key].reserve(size);
+    eachPhraseRecord(text, [&](std::string_view key, std::string_view record) {
+        std::string& value = map[std::string(key)];
+        value += '\n';
+        value += record;
+    });
 }
 
 void parseBopomofoText(std::string_view text, BopomofoMap& map) {
@@ -88,10 +114,10 @@ LoadReport loadDictionary(CharDictionary& dict, const std::filesystem::path& sta
 
     // The user's own files come first, so their lines are found first. The
     // shipped part is kept apart so that a reload never joins a file twice.
-    dict.altPolyphonePhrases = readUserFile(dat, "duoyinzi_yueyu.txt") + shipped.altPhrases;
-    const std::string phraseText = readUserFile(dat, "duoyinzi.txt") + shipped.phrases;
-    dict.altCharReadings = readUserFile(dat, "shengpizi_yueyu.txt") + shipped.altCharReadings;
-    dict.charReadings = readUserFile(dat, "shengpizi.txt") + shipped.charReadings;
+    dict.altPolyphonePhrases = readUserFileBefore(dat, "duoyinzi_yueyu.txt", shipped.altPhrases);
+    const std::string phraseText = readUserFileBefore(dat, "duoyinzi.txt", shipped.phrases);
+    dict.altCharReadings = readUserFileBefore(dat, "shengpizi_yueyu.txt", shipped.altCharReadings);
+    dict.charReadings = readUserFileBefore(dat, "shengpizi.txt", shipped.charReadings);
 
     parsePhraseText(phraseText, dict.polyphonePhrases);
 

@@ -15,16 +15,16 @@ std::uint64_t pack(const char* bytes, std::size_t n) {
 }
 
 std::uint64_t hashOf(std::uint64_t key) {
-    return (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull;
+    key ^= key >> 33;
+    key *= 0xFF51AFD7ED558CCDull;
+    key ^= key >> 33;
+    key *= 0xC4CEB9FE1A85EC53ull;
+    return key ^ (key >> 33);
 }
 
 // The slot a hash starts probing at, for `slots` slots.
 std::size_t homeOf(std::uint64_t hash, std::size_t slots) {
     return static_cast<std::size_t>(((hash >> 32) * slots) >> 32);
-}
-
-std::uint8_t tagOf(std::uint64_t hash) {
-    return static_cast<std::uint8_t>(hash >> 24);
 }
 
 constexpr std::size_t kWidths[] = {4, 6, 8};
@@ -71,48 +71,70 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
             if (k + 4 <= n) neighbours_.addAfter(records[k + 2], records[k + 3]);
         },
         [&](std::size_t width, std::size_t) { ++counts[(width - 4) / 2]; });
+    while (placeBits_ < 32 && (std::uint64_t{1} << placeBits_) <= n)
+        ++placeBits_;
+    placeMask_ = placeBits_ >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << placeBits_) - 1;
     for (std::size_t t = 0; t < 3; ++t) {
-        // A third of the slots stay free, so a probe that finds nothing ends soon.
-        const std::size_t slots = counts[t] == 0 ? 0 : counts[t] + counts[t] / 2 + 1;
-        tables_[t].at.assign(slots, 0);
-        tables_[t].tag.assign(slots, 0);
+        // A fifth of the slots stay free: a probe that finds nothing ends
+        // within a few slots, most of them never reading the records.
+        const std::size_t slots = counts[t] == 0 ? 0 : counts[t] + counts[t] / 4 + 1;
+        tables_[t].slots.assign(slots, 0);
     }
     eachWindow(
         [](std::size_t) {},
         [&](std::size_t width, std::size_t at) { insert(tables_[(width - 4) / 2], width, at); });
+    // Records that repeat their phrases leave most slots free: those tables
+    // are made again at the size of what they hold.
+    for (std::size_t t = 0; t < 3; ++t) {
+        Table& table = tables_[t];
+        std::size_t held = 0;
+        for (const std::uint32_t slot : table.slots)
+            held += slot != 0;
+        if (held + held / 2 >= table.slots.size()) continue;
+        Table old = std::move(table);
+        table.slots.assign(held + held / 4 + 1, 0);
+        for (const std::uint32_t slot : old.slots)
+            if (slot != 0) insert(table, kWidths[t], (slot & placeMask_) - 1);
+    }
+}
+
+std::uint32_t PhraseWindows::tagOf(std::uint64_t hash) const {
+    return static_cast<std::uint32_t>(hash) & ~placeMask_;
 }
 
 void PhraseWindows::insert(Table& table, std::size_t width, std::size_t at) {
     const std::uint64_t key = pack(records_.data() + at, width);
     const std::uint64_t hash = hashOf(key);
-    const std::uint8_t tag = tagOf(hash);
-    const std::size_t slots = table.at.size();
+    const std::uint32_t tag = tagOf(hash);
+    const std::size_t slots = table.slots.size();
     for (std::size_t i = homeOf(hash, slots);; i = i + 1 == slots ? 0 : i + 1) {
-        std::uint32_t& held = table.at[i];
+        std::uint32_t& held = table.slots[i];
         if (held == 0) {
-            held = static_cast<std::uint32_t>(at + 1);
-            table.tag[i] = tag;
+            held = tag | static_cast<std::uint32_t>(at + 1);
             return;
         }
         // The same window met again stays where it was first met, which is
         // its first place in the records: two places of one window hold the
         // character at the same offsets, so the earlier one is met from an
         // earlier place of the character.
-        if (table.tag[i] == tag && pack(records_.data() + held - 1, width) == key) return;
+        if ((held & ~placeMask_) == tag &&
+            pack(records_.data() + (held & placeMask_) - 1, width) == key)
+            return;
     }
 }
 
 std::size_t PhraseWindows::lookUp(const Table& table, std::string_view window) const {
-    const std::size_t slots = table.at.size();
+    const std::size_t slots = table.slots.size();
     if (slots == 0) return gbk::npos;
     const std::uint64_t key = pack(window.data(), window.size());
     const std::uint64_t hash = hashOf(key);
-    const std::uint8_t tag = tagOf(hash);
+    const std::uint32_t tag = tagOf(hash);
     for (std::size_t i = homeOf(hash, slots);; i = i + 1 == slots ? 0 : i + 1) {
-        const std::uint32_t held = table.at[i];
+        const std::uint32_t held = table.slots[i];
         if (held == 0) return gbk::npos;
-        if (table.tag[i] == tag && pack(records_.data() + held - 1, window.size()) == key)
-            return held - 1;
+        if ((held & ~placeMask_) != tag) continue;
+        const std::size_t at = (held & placeMask_) - 1;
+        if (pack(records_.data() + at, window.size()) == key) return at;
     }
 }
 

@@ -12,10 +12,16 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
-std::optional<std::string> readFileBytes(const std::filesystem::path& path) {
+std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t room) {
     File f(std::fopen(path.c_str(), "rb"));
     if (!f) return std::nullopt;
     std::string bytes;
+    // Read into a text of the file's size: one grown by doubling would copy
+    // itself again and again and hold up to twice the file at the end. The
+    // loop still reads to the end of a file that grows meanwhile.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size < bytes.max_size() - room) bytes.reserve(static_cast<std::size_t>(size) + room);
     char buf[1 << 16];
     std::size_t got;
     while ((got = std::fread(buf, 1, sizeof buf, f.get())) > 0)
@@ -32,8 +38,8 @@ bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {
     return std::fclose(f.release()) == 0;
 }
 
-bool readPlainFile(const std::filesystem::path& path, std::string& target) {
-    std::optional<std::string> bytes = readFileBytes(path);
+bool readPlainFile(const std::filesystem::path& path, std::string& target, std::size_t room) {
+    std::optional<std::string> bytes = readFileBytes(path, room);
     if (!bytes) return false;
     std::size_t nul = bytes->find('\0');
     if (nul != std::string::npos) bytes->resize(nul);

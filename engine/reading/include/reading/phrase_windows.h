@@ -64,19 +64,22 @@ class PhraseWindows {
     const NeighbourBits& neighbours() const { return neighbours_; }
 
   private:
-    // The places of one window width: open addressing over record positions
-    // (+1, 0 for a free slot), each with a byte of its hash beside it so that
-    // most probes never read the records.
+    // The places of one window width: open addressing over 32-bit slots,
+    // 0 for a free one. A slot holds a record position + 1 in its low
+    // `placeBits_` bits and as many bits of the window's hash as are left
+    // above them, so that most probes never read the records.
     struct Table {
-        std::vector<std::uint32_t> at;
-        std::vector<std::uint8_t> tag;
+        std::vector<std::uint32_t> slots;
     };
 
     void insert(Table& table, std::size_t width, std::size_t at);
     std::size_t lookUp(const Table& table, std::string_view window) const;
+    std::uint32_t tagOf(std::uint64_t hash) const;
     const Table& tableFor(std::size_t width) const { return tables_[(width - 4) / 2]; }
 
     std::string_view records_;
+    unsigned placeBits_ = 0;
+    std::uint32_t placeMask_ = 0;
     Table tables_[3];  // windows of 4, 6 and 8 bytes
     NeighbourBits neighbours_;
     // The start of the line in effect at every kLineBlock-th byte.

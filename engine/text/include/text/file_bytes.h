@@ -9,14 +9,17 @@
 
 namespace orv {
 
-// The file's bytes, or std::nullopt when it cannot be opened or read.
-std::optional<std::string> readFileBytes(const std::filesystem::path& path);
+// The file's bytes, or std::nullopt when it cannot be opened or read. The
+// text has room for `room` more bytes, so that something can be appended
+// without copying the whole.
+std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t room = 0);
 
 // Creates or truncates `path` and writes `bytes`; false on any failure.
 bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
 // Reads a plain GBK file; on success replaces `target` with its content up to
-// the first NUL byte and returns true. Otherwise `target` is untouched.
-bool readPlainFile(const std::filesystem::path& path, std::string& target);
+// the first NUL byte (with room for `room` more bytes) and returns true.
+// Otherwise `target` is untouched.
+bool readPlainFile(const std::filesystem::path& path, std::string& target, std::size_t room = 0);
 
 }  // namespace orv
