@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,20 +84,6 @@ class PhraseWindows {
     // The start of the line in effect at every kLineBlock-th byte.
     static constexpr std::size_t kLineBlock = 256;
     std::vector<std::uint32_t> lineAtBlock_;
-};
-
-// Per-character lookups, each built the first time its character is resolved.
-class PhraseWindowCache {
-  public:
-    const PhraseWindows& get(unsigned code, std::string_view records) {
-        if (byCode_.empty()) byCode_.resize(gbk::twoByteCodes);
-        std::unique_ptr<PhraseWindows>& slot = byCode_[gbk::codeSlot(code)];
-        if (!slot) slot = std::make_unique<PhraseWindows>(code, records);
-        return *slot;
-    }
-
-  private:
-    std::vector<std::unique_ptr<PhraseWindows>> byCode_;
 };
 
 }  // namespace orv
