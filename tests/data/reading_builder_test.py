@@ -1,6 +1,7 @@
 """The reading-table builder's choices on small fixtures: the veto that each
-labelled corpus holds over what is learned, and the line drawn for neutral
-tones. Run: python3 -m unittest tests/data/reading_builder_test.py"""
+labelled corpus holds over what is learned, the line drawn for neutral
+tones, and the words of a default listed against phrases that overrun them.
+Run: python3 -m unittest tests/data/reading_builder_test.py"""
 
 import os
 import sys
@@ -97,6 +98,51 @@ class NeutralLine(unittest.TestCase):
         # 们 men5 with 图们 men2: its own reading is the neutral one.
         self.assertIsNone(build_readings.neutral_only_share(
             "们", ["men5", "men2"], {}, {"们": {"men5": 1.0}}))
+
+
+class GuardedWords(unittest.TestCase):
+    # 卷 juan4 by default; 卷上 juan3 (卷上袖子) would also match in 试卷上.
+    def test_overrun_needs_a_later_window_that_fits_over_the_word(self):
+        cases = [  # phrase, its 卷, word, its 卷, overruns
+            ("卷上", 0, "试卷", 1, True),
+            ("卷轴", 0, "书卷", 1, True),
+            ("卷上", 0, "卷宗", 0, False),  # the same window: never both
+            ("卷轴", 0, "书卷气", 1, False),  # 轴 where the word has 气
+            ("上卷", 1, "卷宗", 0, False),  # tried before the word
+            ("试卷上", 1, "试卷", 1, False),  # longer: tried before the word
+        ]
+        for phrase, p, word, k, expected in cases:
+            with self.subTest(phrase=phrase, word=word):
+                self.assertEqual(build_readings.overruns(phrase, p, word, k), expected)
+
+    def guard(self, occ, corpora=None):
+        m = model({"卷": ["juan4", "juan3"]}, {"卷": {"卷上": "juan3"}})
+        listed = build_readings.guard_default_words(m, {"卷": occ}, corpora or {})
+        return m, listed
+
+    def test_words_of_the_default_listed_where_a_phrase_overruns_them(self):
+        frequent = 1e-8
+        m, listed = self.guard([("试卷", 1, "juan4", frequent), ("卷宗", 0, "juan4", frequent),
+                                ("画卷", 1, "juan3", frequent)])
+        self.assertEqual(listed, 1)
+        self.assertEqual(m.phrases_of("卷"), {"卷上": "juan3", "试卷": "juan4"})
+        self.assertEqual(m.read(*sentence("试[卷]上", "")[:2]), "juan4")
+        self.assertEqual(m.read(*sentence("[卷]上袖子", "")[:2]), "juan3")
+
+    def test_rare_words_and_words_that_a_corpus_reads_otherwise_stay_out(self):
+        rare = build_readings.GUARD_MIN_WEIGHT / 10
+        frequent = build_readings.GUARD_MIN_WEIGHT
+        corpora = {"a": [sentence("开[卷]上", "juan3")], "b": []}
+        m, listed = self.guard([("考卷", 1, "juan4", rare), ("开卷", 1, "juan4", frequent)],
+                               corpora)
+        self.assertEqual(listed, 0)
+        self.assertEqual(m.phrases_of("卷"), {"卷上": "juan3"})
+
+    def test_characters_of_the_rule_and_without_phrases_get_none(self):
+        m = model({"一": ["yi1"], "友": ["you3"]}, {"一": {"一会": "yi4"}, "友": {}})
+        occ = {"一": [("统一", 1, "yi1", 1e-8)], "友": [("好友", 1, "you3", 1e-8)]}
+        self.assertEqual(build_readings.guard_default_words(m, occ, {}), 0)
+        self.assertEqual(m.phrases_of("友"), {})
 
 
 if __name__ == "__main__":

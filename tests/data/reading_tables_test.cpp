@@ -270,6 +270,12 @@ TEST(ShippedReadings, SettleCommonPolyphonesInContext) {
         // Neutral syllables of everyday words, as the word data reads them.
         {"朋友来的时候", "朋(peng2)友(you5)来(lai2)的(de5)时(shi2)候(hou5)"},
         {"很便宜", "很(hen3)便(pian2)宜(yi5)"},
+        // A word read by the default holds against a phrase of another
+        // reading that reaches over it (卷上 juan3, 了解 liao3, 会计 kuai4).
+        {"试卷上", "试(shi4)卷(juan4)上(shang4)"},
+        {"卷上袖子", "卷(juan3)上(shang4)袖(xiu4)子(zi5)"},
+        {"为了解决", "为(wei4)了(le5)解(jie3)决(jue2)"},
+        {"社会计划", "社(she4)会(hui4)计(ji4)划(hua4)"},
     };
     for (const Reading& c : cases)
         EXPECT_EQ(convert(standardTables(), c.utf8), c.expected);
@@ -302,7 +308,7 @@ TEST(ShippedReadings, NeutralToneBlocksOnlyWhereTheyPayForTheColour) {
 // Polyphone accuracy on the labelled corpora beside the repository, held as
 // a regression floor a little below the shares measured when the tables
 // were made. The tables learned from the CPP development split (99.92 %);
-// the g2pL development split is never learned from (97.60 %). Under the
+// the g2pL development split is never learned from (97.68 %). Under the
 // sanitizers and in debug builds every tenth sentence is measured.
 struct FloorCase {
     const char* name;
@@ -343,7 +349,7 @@ TEST_P(AccuracyFloor, PolyphoneAccuracyHoldsItsRegressionFloor) {
 
 INSTANTIATE_TEST_SUITE_P(LabelledCorpora, AccuracyFloor,
                          ::testing::Values(FloorCase{"CppDev", "cpp-dev/dev", 9893, 0.997, 0.995},
-                                           FloorCase{"G2plDev", "g2pl/dev", 11391, 0.974, 0.968}),
+                                           FloorCase{"G2plDev", "g2pl/dev", 11391, 0.975, 0.970}),
                          [](const ::testing::TestParamInfo<FloorCase>& info) {
                              return std::string(info.param.name);
                          });

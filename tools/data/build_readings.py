@@ -22,7 +22,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import corpus_learning  # noqa: E402
-from phrase_rule import phrase_reading, reading_of  # noqa: E402
+from phrase_rule import phrase_reading, reading_of, windows  # noqa: E402
 from reading_syllables import is_syllable  # noqa: E402
 import word_sources  # noqa: E402
 
@@ -32,6 +32,14 @@ import word_sources  # noqa: E402
 # block would colour an everyday character as polyphonic (生 in 先生, 是 in
 # 要是) for little gain.
 NEUTRAL_MIN_SHARE = 0.05
+
+# A word of the lists read with its character's default is listed as a phrase
+# too when a phrase of another reading could match over it in a text and is
+# tried after it (试卷 before 卷上 in 试卷上): only words at least this
+# frequent in the complete list. The rarer words gained nothing on the
+# held-out sentences (one CPP half read a little worse) and would add tens of
+# thousands of phrases, every one of them shown in the polyphone tip.
+GUARD_MIN_WEIGHT = 1e-10
 
 
 def parse_args():
@@ -257,6 +265,50 @@ def accuracy(model, items):
     return good / len(items) if items else 0.0
 
 
+def overruns(phrase, p, word, k):
+    """Whether `phrase`, with its character at `p`, can match in a text where
+    `word` stands with the same character at `k`, and is tried after `word`
+    (shorter, or as long with fewer characters before it)."""
+    if (len(phrase), p) >= (len(word), k):
+        return False
+    lo, hi = -min(p, k), min(len(phrase) - p, len(word) - k)
+    return all(phrase[p + d] == word[k + d] for d in range(lo, hi))
+
+
+def guard_default_words(model, occ, corpora):
+    """Lists the words of the lists that read a character by its default
+    and that a phrase of another reading could overrun in a text
+    (GUARD_MIN_WEIGHT), except where that reads a sentence of the corpora
+    wrongly that was read right. Returns the number of words listed."""
+    seen = collections.defaultdict(list)
+    for items in corpora.values():
+        for chars, k, label in items:
+            for w, _ in windows(chars, k):
+                seen[(chars[k], w)].append((chars, k, label))
+    listed = 0
+    for ch in sorted(model.phrases):
+        phrases = model.phrases[ch]
+        if not phrases or ch in corpus_learning.RULE_CHARS:
+            continue
+        default = model.default_of(ch)
+        others = [(w, p) for w, r in phrases.items() if r != default
+                  for p, c in enumerate(w) if c == ch]
+        for word, k, r, weight in sorted(occ.get(ch, []), key=lambda o: (o[0], o[1])):
+            if (r != default or weight < GUARD_MIN_WEIGHT or word in phrases
+                    or implied_suffixes(word)):
+                continue
+            if not any(overruns(w, p, word, k) for w, p in others):
+                continue
+            sentences = seen.get((ch, word), [])
+            before = [model.read(c, j) == lb for c, j, lb in sentences]
+            phrases[word] = r
+            if any(b and model.read(c, j) != lb for b, (c, j, lb) in zip(before, sentences)):
+                del phrases[word]
+            else:
+                listed += 1
+    return listed
+
+
 # ----------------------------------------------------------------- writing
 
 def block_lines(ch, model, weights):
@@ -401,8 +453,8 @@ def main():
     if args.report:
         print(f"neutral tone taken from {len(no_neutral)} characters")
     report("word data only")
+    corpora = {}
     if args.learn:
-        corpora = {}
         for arg in args.learn:
             name, prefix, part = corpus_learning.parse_corpus_arg(arg)
             corpora[name] = corpus_learning.load_corpus(prefix, part)
@@ -418,7 +470,10 @@ def main():
         if args.report:
             print(f"learned from {', '.join(corpora)}: {changed} defaults, "
                   f"+{added} -{removed} phrases")
-        report("learned")
+    guarded = guard_default_words(model, occ, corpora)
+    if args.report:
+        print(f"{guarded} words of the defaults listed against phrases that overrun them")
+    report("learned" if args.learn else "word data, guarded")
 
     os.makedirs(args.out, exist_ok=True)
     write_gbk(os.path.join(args.out, "e3.txt"), reading_text(model, hanzi))
