@@ -8,6 +8,7 @@
 
 #include "platform/line_ends.h"
 #include "text/parallel.h"
+#include "text/text_parts.h"
 
 namespace orv::cli {
 
@@ -15,19 +16,6 @@ namespace {
 
 // Bytes asked of each read.
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
-
-// Cut positions after line feeds, about equal parts; a line feed byte always
-// ends a character in UTF-8 and in GBK.
-std::vector<std::size_t> cutAfterLineFeeds(std::string_view bytes, std::size_t count) {
-    std::vector<std::size_t> cuts{0};
-    for (std::size_t k = 1; k < count; ++k) {
-        const std::size_t lf = bytes.find('\n', std::max(cuts.back(), bytes.size() * k / count));
-        if (lf == std::string_view::npos) break;
-        cuts.push_back(lf + 1);
-    }
-    if (cuts.size() == 1 || cuts.back() != bytes.size()) cuts.push_back(bytes.size());
-    return cuts;
-}
 
 // The character boundary at or just before `end` in `text` (whose characters
 // begin at 0), for a cut inside a line.
@@ -123,7 +111,7 @@ std::size_t InputPieces::pieceEnd() const {
 std::size_t InputPieces::decode(std::string_view source, GbkText& piece) const {
     const SourceEncoding read = utf16_ ? SourceEncoding::utf8 : encoding_;
     const std::size_t count = source.size() < kPartedMinimum ? 1 : threads_;
-    const std::vector<std::size_t> cuts = cutAfterLineFeeds(source, count);
+    const std::vector<std::size_t> cuts = cutAtLineEnds(source, count, LineEnd::lineFeed);
     const std::size_t parts = cuts.size() - 1;
     if (parts > 1) {
         // Each part hands out its own share of the codes, so the parts join

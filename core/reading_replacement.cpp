@@ -5,6 +5,7 @@
 
 #include "reading/conversion_flags.h"
 #include "reading/syllable.h"
+#include "text/ascii.h"
 #include "text/gbk.h"
 
 namespace orv {
@@ -50,15 +51,11 @@ std::optional<Line> lineAfter(std::string_view text, const Line& line) {
     return lineFrom(text, line.next);
 }
 
-bool isAsciiAlnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // A reading is made of letters, digits and two-byte pinyin or 注音符号
 // letters; the converter may put ", . ! &" straight after one in place of the
 // space.
 bool endsStackedReading(char c) {
-    return !gbk::isLeadByte(c) && !isAsciiAlnum(c);
+    return !gbk::isLeadByte(c) && !ascii::isLetterOrDigit(c);
 }
 
 bool hasWholeCharAt(std::string_view text, std::size_t pos, std::size_t lineEnd) {

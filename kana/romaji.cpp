@@ -4,6 +4,7 @@
 
 #include "kana/kana_text.h"
 #include "reading/conversion_flags.h"
+#include "text/ascii.h"
 #include "text/gbk.h"
 
 namespace orv::kana {
@@ -31,13 +32,9 @@ std::string valueAt(std::string_view table, std::size_t from) {
     return std::string(rest);
 }
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string cased(std::string romaji, std::uint32_t flags) {
     if (flags & flag::capitalize) {
-        if (!romaji.empty()) romaji[0] = upper(romaji[0]);
+        if (!romaji.empty()) romaji[0] = ascii::toUpper(romaji[0]);
     } else if (flags & flag::allCaps) {
         gbk::toUpperAscii(romaji);
     }

@@ -4,13 +4,14 @@
 
 #include <array>
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "text/ascii.h"
 
 namespace orv {
 
@@ -399,42 +400,20 @@ const std::string* placeholderText(unsigned code, std::uint32_t packed,
     return lastingCodes().textOf(tables().lastingIndex[code]);
 }
 
-bool isAscii8(const char* bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, 8);
-    return (word & 0x8080808080808080ull) == 0;
-}
-
-constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = kOnes << 7;
-
-// The high bit set in the lowest byte of `word` equal to `c` (higher bytes
-// may be marked wrongly: only the lowest mark counts).
-std::uint64_t markByte(std::uint64_t word, char c) {
-    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-    return (x - kOnes) & ~x & kHighs;
-}
-
 // Copies the ASCII bytes at `text` (eight are readable) up to the first that
 // is not ASCII or is `stop` (when `useStop`); returns how many were copied.
 std::size_t copyAscii8(const char* text, bool useStop, char stop, ChunkWriter& out) {
-    std::uint64_t word;
-    std::memcpy(&word, text, 8);
-    std::uint64_t marks = word & kHighs;
-    if (useStop) marks |= markByte(word, stop);
+    const std::uint64_t word = ascii::load8(text);
+    const std::uint64_t marks = useStop ? ascii::stopMarks(word, stop) : ascii::nonAsciiMarks(word);
     std::memcpy(out.room(8), &word, 8);
-    const std::size_t k = marks ? static_cast<std::size_t>(std::countr_zero(marks)) / 8 : 8;
+    const std::size_t k = ascii::bytesBeforeMark(marks);
     out.advance(k);
     return k;
 }
 
-// Length of the run of ASCII bytes starting at `i`, checked eight at a time.
+// Length of the run of ASCII bytes starting at `i`.
 std::size_t asciiRun(std::string_view s, std::size_t i) {
-    const std::size_t start = i;
-    while (i + 8 <= s.size() && isAscii8(s.data() + i))
-        i += 8;
-    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
-        ++i;
-    return i - start;
+    return ascii::runEnd(s, i, s.size()) - i;
 }
 
 // Copies the ASCII at `i` of `text` (LF gaining a CR with `crLf`); returns

@@ -73,12 +73,11 @@ void convertAltNotationPart(const ConversionContext& ctx, const TextPart& part, 
 void AltConverter::convert(const ConversionContext& ctx, const TextPart& part, std::uint32_t flags,
                            std::string& output) {
     auto asciiCase = [flags](char c, bool afterAlnum) {
-        const bool lower = c >= 'a' && c <= 'z';
-        if (flags & flag::allCaps) return lower ? static_cast<char>(c - 32) : c;
+        if (flags & flag::allCaps) return ascii::toUpper(c);
         // Only the first letter of a word goes up; a Chinese character before
         // it counts as a word boundary.
-        if (flags & flag::capitalize) return lower && !afterAlnum ? static_cast<char>(c - 32) : c;
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        if (flags & flag::capitalize) return afterAlnum ? c : ascii::toUpper(c);
+        return ascii::toLower(c);
     };
     walkText(ctx, part, flags, output, nullptr, std::ref(*this), asciiCase);
 }

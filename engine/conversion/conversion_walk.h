@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,6 +11,7 @@
 #include "conversion/converter.h"
 #include "layout/layout_writer.h"
 #include "reading/conversion_flags.h"
+#include "text/ascii.h"
 #include "text/gbk.h"
 
 namespace orv {
@@ -43,22 +44,6 @@ class ProgressSteps {
 
 inline bool isSentencePunctuation(char c) {
     return c == ',' || c == '.' || c == '!' || c == '&';
-}
-
-// The end of the run of ASCII bytes other than LF that starts at `i` (at most
-// `end`), checked eight bytes at a time.
-inline std::size_t asciiRunEnd(std::string_view text, std::size_t i, std::size_t end) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    while (i + 8 <= end) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        const std::uint64_t lf = word ^ (ones * '\n');  // a zero byte where an LF is
-        if ((word & highs) || ((lf - ones) & ~lf & highs)) break;
-        i += 8;
-    }
-    while (i < end && !gbk::isLeadByte(text[i]) && text[i] != '\n')
-        ++i;
-    return i;
 }
 
 // Layouts in which the layout writer does more than append the reading.
@@ -164,14 +149,13 @@ void walkText(const ConversionContext& ctx, const TextPart& part, std::uint32_t 
                 walk.copyAscii(c);
                 // The rest of an ASCII run up to a line end needs no checks:
                 // the sentence-mark rule only looks right after a reading.
-                const std::size_t runEnd = asciiRunEnd(input, i + 1, end);
+                const std::size_t runEnd = ascii::runEnd(input, i + 1, end, '\n');
                 walk.copyAsciiRun(input.substr(i + 1, runEnd - i - 1));
                 steps.at(runEnd - 1 - begin);
                 i = runEnd;
             } else {
                 walk.copyAscii(asciiCase(c, afterAlnum));
-                afterAlnum =
-                    (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+                afterAlnum = ascii::isLetterOrDigit(c);
                 ++i;
             }
             continue;

@@ -1,14 +1,11 @@
 #include "reading/polyphone.h"
 
+#include "text/ascii.h"
 #include "text/gbk.h"
 
 namespace orv {
 
 namespace {
-
-bool isAlnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 // A window counts only as a whole phrase: the bytes around it are not part of
 // a longer Chinese word.
@@ -147,7 +144,7 @@ std::optional<PolyphoneReading> resolveFromRecords(std::string_view records,
     PolyphoneReading result;
     if (doubled) {
         std::size_t e = matchEnd;
-        while (e < records.size() && isAlnum(records[e]))
+        while (e < records.size() && ascii::isLetterOrDigit(records[e]))
             ++e;
         result.second = std::string(records.substr(matchEnd, e - matchEnd));
     }

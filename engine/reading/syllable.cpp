@@ -1,6 +1,7 @@
 #include "reading/syllable.h"
 
 #include "reading/conversion_flags.h"
+#include "text/ascii.h"
 #include "text/gbk.h"
 
 namespace orv {
@@ -116,7 +117,7 @@ void applyCaseStep(std::string& reading, std::uint32_t flags) {
         return;
     }
     if (flags & flag::capitalize) {
-        if (!reading.empty() && reading[0] >= 'a' && reading[0] <= 'z') reading[0] -= 32;
+        if (!reading.empty()) reading[0] = ascii::toUpper(reading[0]);
     } else {
         gbk::toLowerAscii(reading);
     }

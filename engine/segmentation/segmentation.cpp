@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "text/ascii.h"
 #include "text/gbk.h"
 #include "text/parallel.h"
+#include "text/text_parts.h"
 #include "word_matcher.h"
 
 namespace orv {
@@ -22,9 +24,6 @@ constexpr std::string_view separatorPunctuation = "!\\*()-_+={}[]:;'\",<>.?/|@#$
 
 constexpr bool isWhiteSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-constexpr bool isAsciiLetter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 // A byte after a lead byte that makes a two-byte character with it.
 constexpr bool isTrail(unsigned char c) {
@@ -80,7 +79,7 @@ struct Scanner {
         if (separator || runIsDouble) {
             const bool hadRun = !runEmpty();
             flush();
-            if (hadRun && isAsciiLetter(c)) out += ' ';
+            if (hadRun && ascii::isLetter(char(c))) out += ' ';
         }
         if (afterSeparator)
             out += char(c);
@@ -129,25 +128,13 @@ struct Scanner {
     }
 };
 
-// Cut positions for about `count` pieces, each cut right after a CR LF.
-std::vector<std::size_t> cutAfterCrLf(std::string_view text, std::size_t count) {
-    std::vector<std::size_t> cuts{0};
-    for (std::size_t k = 1; k < count; ++k) {
-        const std::size_t at = text.find("\r\n", std::max(cuts.back(), text.size() * k / count));
-        if (at == std::string_view::npos) break;
-        if (at + 2 < text.size()) cuts.push_back(at + 2);
-    }
-    cuts.push_back(text.size());
-    return cuts;
-}
-
 }  // namespace
 
 bool segmentText(const SegmentationLists& lists, std::string_view text, std::string& out,
                  unsigned threads, bool afterLineEnd) {
     if (!lists.loaded) return false;
-    const std::vector<std::size_t> cuts =
-        cutAfterCrLf(text, text.size() < kPartedMinimum ? 1 : std::max(1u, threads));
+    const std::vector<std::size_t> cuts = cutAtLineEnds(
+        text, text.size() < kPartedMinimum ? 1 : std::max(1u, threads), LineEnd::crLf);
     const std::size_t count = cuts.size() - 1;
     std::vector<std::string> pieces(count);
     forEachPiece(count, [&](std::size_t k) {

@@ -6,14 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "text/ascii.h"
 #include "text/file_bytes.h"
 
 namespace orv {
 
 namespace {
 
-constexpr unsigned char foldAscii(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+constexpr unsigned char foldAscii(char c) {
+    return static_cast<unsigned char>(ascii::toLower(c));
 }
 
 std::filesystem::path listPath(const std::filesystem::path& startFolder, std::size_t chars) {
@@ -28,7 +29,7 @@ std::filesystem::path listPath(const std::filesystem::path& startFolder, std::si
 std::uint64_t wordHash(std::string_view word) {
     std::uint64_t h = 0xCBF29CE484222325ull;
     for (char c : word)
-        h = (h ^ foldAscii(static_cast<unsigned char>(c))) * 0x100000001B3ull;
+        h = (h ^ foldAscii(c)) * 0x100000001B3ull;
     return h == 0 ? 1 : h;
 }
 
@@ -71,8 +72,8 @@ std::vector<char> makeRecords(const std::string& bytes, std::size_t chars) {
 int compareListWords(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char x = foldAscii(static_cast<unsigned char>(a[i]));
-        const unsigned char y = foldAscii(static_cast<unsigned char>(b[i]));
+        const unsigned char x = foldAscii(a[i]);
+        const unsigned char y = foldAscii(b[i]);
         if (x != y) return x < y ? -1 : 1;
     }
     if (a.size() == b.size()) return 0;

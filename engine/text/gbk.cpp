@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text/ascii.h"
+
 namespace orv::gbk {
 
 std::size_t find(std::string_view text, std::string_view needle, std::size_t from) {
@@ -62,11 +64,11 @@ void mapAscii(std::string& text, F f) {
 }  // namespace
 
 void toUpperAscii(std::string& text) {
-    mapAscii(text, [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+    mapAscii(text, ascii::toUpper);
 }
 
 void toLowerAscii(std::string& text) {
-    mapAscii(text, [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    mapAscii(text, ascii::toLower);
 }
 
 bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
@@ -76,10 +78,7 @@ bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
         if (len == 2) {
             if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
         } else {
-            char x = a[i], y = b[i];
-            if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-            if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-            if (x != y) return false;
+            if (ascii::toLower(a[i]) != ascii::toLower(b[i])) return false;
         }
         i += len;
     }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "text/parallel.h"
 
 namespace orv {
 
@@ -88,16 +88,9 @@ bool makeInOrder(std::size_t count, unsigned threads,
             pipeline.finish(k, std::move(buffer), take);
         }
     };
-    std::vector<std::thread> helpers;
-    try {
-        for (unsigned w = 1; w < threads; ++w)
-            helpers.emplace_back(work, w);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones running share the work.
-    }
-    work(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    // A worker that gets no thread runs on the calling thread before worker
+    // 0 and claims pieces until none is left; the pieces come out the same.
+    forEachPiece(threads, [&](std::size_t worker) { work(static_cast<unsigned>(worker)); });
     return !pipeline.stopped();
 }
 

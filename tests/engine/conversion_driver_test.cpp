@@ -164,6 +164,27 @@ TEST(CutAtLineEnds, OnlyAfterLineFeedsThatEndALine) {
     EXPECT_EQ(cutAtLineEnds(odd, 2), (std::vector<std::size_t>{0, 6, odd.size()}));
 }
 
+// Each reader of text trusts its own line end; one text cut by each.
+TEST(CutAtLineEnds, EachKindOfLineEnd) {
+    // A lone LF at 2, an LF after a lone lead byte at 6, CR LF at 9.
+    const std::string text = "ab\ncd\xD6\nef\r\ngh";
+    struct Case {
+        LineEnd lineEnd;
+        std::vector<std::size_t> cuts;
+    };
+    const Case cases[] = {
+        {LineEnd::gbkLineFeed, {0, 3, 11, text.size()}},
+        {LineEnd::lineFeed, {0, 3, 7, 11, text.size()}},
+        {LineEnd::crLf, {0, 11, text.size()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.lineEnd));
+        EXPECT_EQ(cutAtLineEnds(text, text.size(), c.lineEnd), c.cuts);
+        // A line end at the very end gives no empty last part.
+        EXPECT_EQ(cutAtLineEnds("ab\r\n", 2, c.lineEnd), (std::vector<std::size_t>{0, 4}));
+    }
+}
+
 }  // namespace
 }  // namespace orv
 

@@ -14,7 +14,10 @@ namespace orv {
 inline constexpr std::size_t kPartedMinimum = 1 << 18;
 
 // Calls work(0) .. work(count - 1), each piece on a thread of its own where
-// one can be had.
+// one can be had, and returns when all are done. work(0) runs on the calling
+// thread, after the pieces that found no thread (when the system gives no
+// more threads). No two calls share an index, so a piece may keep state of
+// its own by its index.
 template <typename Work>
 void forEachPiece(std::size_t count, Work work) {
     std::vector<std::thread> workers;
