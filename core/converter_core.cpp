@@ -53,7 +53,9 @@ LoadReport ConverterCore::loadDictionaries(Reporter& reporter) {
 
 void ConverterCore::loadThirdToneSandhiList() {
     const std::filesystem::path file = dataFolder() / "shangshengbiandiao.txt";
-    dictionaries_.modify([&](CharDictionary& dict) { readPlainFile(file, dict.thirdToneSandhi); });
+    // A missing list leaves the tables as they are: nothing to publish.
+    dictionaries_.modify(
+        [&](CharDictionary& dict) { return readPlainFile(file, dict.thirdToneSandhi); });
 }
 
 Notation ConverterCore::notation() const {
@@ -135,6 +137,7 @@ PhraseAddition ConverterCore::addPhrases(std::string_view character, std::string
     PhraseAddition addition;
     dictionaries_.modify([&](CharDictionary& dict) {
         addition = orv::addPhrases(dict.polyphonePhrases, character, reading, phrases);
+        return addition.mapChanged;
     });
     return addition;
 }

@@ -92,6 +92,33 @@ TEST_F(Core, AddedPhrasesReachTheNextConversionAndSurviveASave) {
     EXPECT_EQ(convert(*started(), GUO JIA, flag::toneDigits), "guo2jie5");
 }
 
+// A press of 添加 that leaves the phrase map as it was publishes no new
+// tables: conversions already holding them are not the older for it, and the
+// dictionary is not copied and reindexed for nothing.
+TEST_F(Core, OnlyAChangedPhraseMapIsPublished) {
+    auto core = started();
+    struct Case {
+        const char* what;
+        std::string character, reading, phrases;
+        bool changed;
+    } cases[] = {
+        {"no character", "", "jie5", HAO JIA, false},
+        {"no phrases", JIA, "jie5", "", false},
+        {"a phrase the line holds", JIA, "jie5", GUO JIA, false},
+        {"a new phrase", JIA, "jie5", HAO JIA, true},
+        {"the same phrase again", JIA, "jie5", HAO JIA, false},
+        {"a new reading", JIA, "jia1", ZHONG JIA, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DictionarySnapshot before = core->job().dictionary;
+        const PhraseAddition added = core->addPhrases(c.character, c.reading, c.phrases);
+        EXPECT_EQ(added.mapChanged, c.changed);
+        EXPECT_EQ(core->job().dictionary != before, c.changed);
+    }
+    EXPECT_EQ(convert(*core, HAO JIA, flag::toneDigits), "hao3jie5");
+}
+
 TEST_F(Core, TheSandhiListIsReadOnlyWhileItsSwitchIsOn) {
     ASSERT_TRUE(writeFileBytes(dat() / "shangshengbiandiao.txt", MEI HAO "\r\n"));
     auto core = started();

@@ -29,15 +29,19 @@ class DictionaryStore {
     LoadReport load(const std::filesystem::path& startFolder, const LoadOptions& options,
                     Reporter& reporter);
 
-    // Publishes a copy of the current tables changed by `change` (indexes
-    // rebuilt). Changes made at the same time are applied one after another.
+    // Lets `change` edit a copy of the current tables and publishes the copy
+    // (indexes rebuilt) when it returns true, the tables having changed;
+    // otherwise the current snapshot stays, so holders of it see no new one.
+    // Returns whether a snapshot was published. Changes made at the same time
+    // are applied one after another.
     template <typename Change>
-    void modify(Change change) {
+    bool modify(Change change) {
         std::lock_guard writing(writeMutex_);
         auto next = std::make_shared<CharDictionary>(*current());
-        change(*next);
+        if (!change(*next)) return false;
         reindex(*next);
         publish(std::move(next));
+        return true;
     }
 
   private:
