@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "box_text.h"
 #include "colour_commands.h"
 #include "core/converter_core.h"
+#include "export_prompts.h"
 #include "font_size_dialog.h"
 #include "line_wrap_dialog.h"
 #include "main_dialog.h"
@@ -32,17 +32,6 @@ std::optional<QColor> chooseWithColourDialog(QWidget* parent, const QColor& init
     const QColor chosen = QColorDialog::getColor(initial, parent);
     if (!chosen.isValid()) return std::nullopt;
     return chosen;
-}
-
-QString chooseWithFileDialog(QWidget* parent, const QString& proposedName) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.selectFile(proposedName);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.front();
 }
 
 // The main dialog as the commands see it.
@@ -94,7 +83,9 @@ void tell(Reporter& messages, const QString& text) {
 DialogServices standardServices() {
     DialogServices services;
     services.chooseColour = chooseWithColourDialog;
-    services.chooseSaveFile = chooseWithFileDialog;
+    services.chooseSaveFile = [](QWidget* parent, const QString& proposedName) {
+        return chooseSaveFile(parent, QStringLiteral("txt"), proposedName);
+    };
     return services;
 }
 

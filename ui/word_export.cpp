@@ -2,8 +2,6 @@
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
-#include <QGuiApplication>
 #include <QObject>
 #include <QUrl>
 #include <QWidget>
@@ -11,6 +9,7 @@
 #include "box_text.h"
 #include "control_ids.h"
 #include "core/converter_core.h"
+#include "export_prompts.h"
 #include "main_dialog.h"
 #include "prompts.h"
 
@@ -20,40 +19,12 @@ namespace orv {
 
 namespace {
 
-QString caption(QWidget* parent) {
-    return parent ? parent->window()->windowTitle() : QGuiApplication::applicationDisplayName();
-}
-
-void tell(Prompts& prompts, QWidget* parent, const QString& text) {
-    prompts.showMessage(text.toStdString(), caption(parent).toStdString());
-}
-
-QString chooseWithFileDialog(QWidget* parent) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(u"docx"_s);
-    dialog.selectFile(u"Orvalis.docx"_s);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.front();
-}
-
 // The preconditions every export shares, then the options dialog.
 std::optional<WordCommandOutcome> refusedOrCancelled(QWidget* parent, std::uint32_t flags,
                                                      ConverterCore& core, Prompts& prompts,
                                                      const WordExportServices& services,
                                                      ExportOptionsDialog::Purpose purpose) {
-    switch (checkRubyExport(flags)) {
-        case RubyExportCheck::notStacked:
-            tell(prompts, parent, u"请选择\"上拼音下汉字\"或者\"上汉字下拼音\"!\n\t墨河生"_s);
-            return WordCommandOutcome::refused;
-        case RubyExportCheck::noSpaces:
-            tell(prompts, parent, u"请选择\"加上空格\"!\n\t墨河生"_s);
-            return WordCommandOutcome::refused;
-        case RubyExportCheck::ok:
-            break;
-    }
+    if (refusedAsNoRuby(flags, prompts, parent)) return WordCommandOutcome::refused;
     if (!services.chooseOptions(parent, core, purpose)) return WordCommandOutcome::cancelled;
     return std::nullopt;
 }
@@ -63,10 +34,10 @@ WordCommandOutcome shownOrFailed(WordExportOutcome outcome, const QString& noWor
                                  QWidget* parent, Prompts& prompts) {
     switch (outcome) {
         case WordExportOutcome::noWordProcessor:
-            tell(prompts, parent, noWordProcessor);
+            tellExport(prompts, parent, noWordProcessor);
             return WordCommandOutcome::noWordProcessor;
         case WordExportOutcome::failed:
-            tell(prompts, parent, u"产生失败!\n\t墨河生"_s);
+            tellExport(prompts, parent, u"产生失败!\n\t墨河生"_s);
             return WordCommandOutcome::failed;
         case WordExportOutcome::done:
             break;
@@ -107,7 +78,9 @@ WordExportServices standardWordExportServices() {
                                 ExportOptionsDialog::Purpose purpose) {
         return runExportOptions(parent, core.settings(), core.settingsFile(), purpose);
     };
-    services.chooseFile = chooseWithFileDialog;
+    services.chooseFile = [](QWidget* parent) {
+        return chooseSaveFile(parent, u"docx"_s, u"Orvalis.docx"_s);
+    };
     services.open = [](const QString& path) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
@@ -134,8 +107,7 @@ WordCommandOutcome WordExports::runWord(QWidget* parent, const QString& resultTe
         engineTextFromBox(resultText), layout, options,
         std::string(name.constData(), std::size_t(name.size())), servers_, clipboard_);
     if (outcome != WordExportOutcome::done) return shownOrFailed(outcome, kNoWord, parent, prompts);
-    if (!prompts.askYesNo(u"产生成功,要打开此文件吗?"_s, caption(parent)))
-        return WordCommandOutcome::written;
+    if (!wantsToOpen(prompts, parent)) return WordCommandOutcome::written;
     services_.open(path);
     return WordCommandOutcome::opened;
 }
