@@ -41,6 +41,11 @@ InputPieces::InputPieces(int fd, InputEncoding encoding, unsigned threads, std::
     : fd_(fd), asked_(encoding), threads_(std::max(1u, threads)), pieceSize_(pieceSize) {
     if (encoding == InputEncoding::gbk) encoding_ = SourceEncoding::gbk;
     settled_ = encoding != InputEncoding::detect;
+    // Room for a whole piece from the start: grown a block at a time, the
+    // buffer was copied again and again and its new pages faulted in each
+    // time (a sixth of the run on a 10 MB text). Room never touched costs no
+    // memory.
+    buffer_.reserve(std::min(pieceSize_, kInputPieceSize) + kReadBlock + 1);
 }
 
 bool InputPieces::readBlock() {
