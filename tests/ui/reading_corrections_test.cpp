@@ -577,7 +577,10 @@ TEST_F(Corrections, ARightClickCopiesTheListAndSaysSo) {
     QGuiApplication::clipboard()->clear();
     sendMouse(tip(), QEvent::MouseButtonPress, QPoint(20, 2 * tip()->linePitch()), Qt::RightButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), textOf(tipListForClipboard(tip()->tipText())));
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(u"xíng 人行道"_s));
+    // The first reading with its first phrase; which phrase comes first is
+    // the shipped tables' business.
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(u"xíng "_s));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().section(u' ', 1, 1).contains(u'行'));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0], u"多音字已经复制到剪切板!"_s);
     EXPECT_EQ(box().toPlainText().trimmed(), u"行(xíng)"_s);
