@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/huge_pages.h"
 #include "platform/line_ends.h"
 #include "text/parallel.h"
 #include "text/text_parts.h"
@@ -35,6 +36,15 @@ std::size_t characterBoundary(std::string_view text, std::size_t end, SourceEnco
     return p;
 }
 
+// Room for the engine text of `source` in `text`, taken at once so that a
+// long piece is neither copied as it grows nor faulted in a small page at a
+// time. Engine text is seldom longer than its input (a lone LF gains a CR, a
+// broken byte becomes two): past this room it simply grows.
+void reserveFor(std::string_view source, GbkText& text) {
+    text.bytes.reserve(text.bytes.size() + source.size() + source.size() / 8);
+    preferHugePages(text.bytes.data(), text.bytes.capacity());
+}
+
 }  // namespace
 
 InputPieces::InputPieces(int fd, InputEncoding encoding, unsigned threads, std::size_t pieceSize)
@@ -46,6 +56,7 @@ InputPieces::InputPieces(int fd, InputEncoding encoding, unsigned threads, std::
     // time (a sixth of the run on a 10 MB text). Room never touched costs no
     // memory.
     buffer_.reserve(std::min(pieceSize_, kInputPieceSize) + kReadBlock + 1);
+    preferHugePages(buffer_.data(), buffer_.capacity());
 }
 
 bool InputPieces::readBlock() {
@@ -125,14 +136,26 @@ std::size_t InputPieces::decode(std::string_view source, GbkText& piece) const {
         std::vector<GbkText> decoded(parts);
         std::vector<std::size_t> taken(parts);
         forEachPiece(parts, [&](std::size_t k) {
-            taken[k] = appendScope(source.substr(cuts[k], cuts[k + 1] - cuts[k]), read, decoded[k],
-                                   PlaceholderShare{k, parts}, true);
+            const std::string_view part = source.substr(cuts[k], cuts[k + 1] - cuts[k]);
+            reserveFor(part, decoded[k]);
+            taken[k] = appendScope(part, read, decoded[k], PlaceholderShare{k, parts}, true);
         });
         bool whole = true;
-        for (std::size_t k = 0; k < parts; ++k)
+        std::size_t total = 0;
+        for (std::size_t k = 0; k < parts; ++k) {
             whole = whole && taken[k] == cuts[k + 1] - cuts[k];
+            total += decoded[k].bytes.size();
+        }
         if (whole) {
             piece = std::move(decoded[0]);
+            if (piece.bytes.capacity() < total) {
+                // Grown once, not part by part.
+                std::string joined;
+                joined.reserve(total);
+                preferHugePages(joined.data(), joined.capacity());
+                joined += piece.bytes;
+                piece.bytes = std::move(joined);
+            }
             for (std::size_t k = 1; k < parts; ++k) {
                 piece.bytes += decoded[k].bytes;
                 decoded[k].bytes = std::string();
@@ -144,6 +167,7 @@ std::size_t InputPieces::decode(std::string_view source, GbkText& piece) const {
         }
         piece = GbkText{};
     }
+    reserveFor(source, piece);
     return appendScope(source, read, piece, {}, true);
 }
 

@@ -738,10 +738,12 @@ Reading readAsUtf8(std::string_view head, bool whole) {
     return r;
 }
 
-Reading readAsGbk(std::string_view head, bool whole) {
+// Stops early once the badness passes `enough`: from there on GBK can no
+// longer win, and UTF-8 text read as GBK breaks within a few characters.
+Reading readAsGbk(std::string_view head, bool whole, std::size_t enough) {
     const Tables& t = tables();
     Reading r;
-    for (std::size_t i = 0; i < head.size();) {
+    for (std::size_t i = 0; i < head.size() && r.badness() <= enough;) {
         i += asciiRun(head, i);
         if (i >= head.size()) break;
         const auto lead = static_cast<unsigned char>(head[i]);
@@ -780,7 +782,7 @@ EncodingChoice chooseEncoding(std::string_view head, InputEncoding asked, bool w
         return {SourceEncoding::utf8, 0, false};
     if (asciiRun(head, 0) == head.size()) return {SourceEncoding::utf8, 0, whole};
     const Reading utf8 = readAsUtf8(head, whole);
-    const Reading gbk = readAsGbk(head, whole);
+    const Reading gbk = readAsGbk(head, whole, utf8.badness());
     const bool gbkWins = gbk.badness() < utf8.badness() ||
                          (gbk.badness() == 0 && utf8.badness() == 0 && gbk.chinese > utf8.chinese);
     return {gbkWins ? SourceEncoding::gbk : SourceEncoding::utf8, 0, true};

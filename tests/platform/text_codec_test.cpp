@@ -178,6 +178,12 @@ TEST(TextCodec, InputEncodingIsChosen) {
         {"one stray byte in UTF-8", longUtf8 + "\xFF" + longUtf8, SourceEncoding::utf8},
         {"UTF-8 cut inside a character", longUtf8 + "\xE4\xB8", SourceEncoding::utf8},
         {"GBK with a stray byte", kZhongWen + kZhongWen + "\xFF" + kZhongWen, SourceEncoding::gbk},
+        {"as broken in both: a tie stays UTF-8",
+         "ab\xFF\x80"
+         "c",
+         SourceEncoding::utf8},
+        {"GBK broken late still wins", kZhongWen + std::string(5000, 'a') + "\xFF",
+         SourceEncoding::gbk},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBF\xD6\xD0", SourceEncoding::utf8},
         {"UTF-16 LE", "\xFF\xFE-N", SourceEncoding::utf16le},
         {"UTF-16 BE", "\xFE\xFFN-", SourceEncoding::utf16be},
