@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/word_processor.h"
+#include "text/utf8.h"
 
 namespace orv {
 
@@ -167,23 +168,9 @@ RubyAlign rubyAlign(const std::optional<std::string>& value) {
     return RubyAlign::distributeSpace;  // auto, space-around
 }
 
-void appendUtf8(std::uint32_t cp, std::string& out) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+// A character reference to NUL or to no character at all reads as U+FFFD.
+void appendReferenced(char32_t cp, std::string& out) {
+    appendUtf8(out, cp == 0 ? 0xFFFD : cp);
 }
 
 // The character an entity at `text[i]` ('&') stands for, appended to
@@ -198,7 +185,7 @@ std::size_t decodeEntity(std::string_view text, std::size_t i, std::string& out)
     static const std::map<std::string_view, std::uint32_t> named = {
         {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
     if (auto it = named.find(name); it != named.end()) {
-        appendUtf8(it->second, out);
+        appendReferenced(it->second, out);
         return semi + 1;
     }
     if (name.size() >= 2 && name[0] == '#') {
@@ -207,7 +194,7 @@ std::size_t decodeEntity(std::string_view text, std::size_t i, std::string& out)
         char* end = nullptr;
         const unsigned long cp = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
         if (!digits.empty() && *end == '\0') {
-            appendUtf8(static_cast<std::uint32_t>(std::min(cp, 0x110000ul)), out);
+            appendReferenced(static_cast<char32_t>(std::min(cp, 0x110000ul)), out);
             return semi + 1;
         }
     }

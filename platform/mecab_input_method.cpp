@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/text_codec.h"
+#include "text/utf8.h"
 
 namespace orv {
 
@@ -37,24 +38,6 @@ std::string_view readingOf(const MeCab::Node* node) {
     return reading == "*" ? std::string_view() : reading;
 }
 
-void appendUtf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Whether `utf8` is a reading: kana and ー only (an entry may give a symbol
 // or a digit as its own reading).
 bool isKanaText(std::string_view utf8) {
@@ -82,7 +65,7 @@ std::string toHiragana(std::string_view utf8) {
             const char32_t c = ((b & 0x0F) << 12) |
                                ((static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6) |
                                (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
-            appendUtf8(c >= U'\u30A1' && c <= U'\u30F3' ? c - 0x60 : c, out);
+            appendUtf8(out, c >= U'\u30A1' && c <= U'\u30F3' ? c - 0x60 : c);
             i += 3;
         } else {
             out += utf8[i++];

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "text/ascii.h"
+#include "text/utf8.h"
 
 namespace orv {
 
@@ -74,8 +75,6 @@ const std::vector<std::uint16_t>& placeholderCodes() {
     return codes;
 }
 static_assert(kPlaceholdersPerText < 564 + 672);
-
-void appendUtf8(std::string& out, std::uint32_t cp);
 
 // By GBK code: the UTF-8 bytes (low byte first), their count in bits 24-25
 // and the flags below; 0 = no character. Every GBK character is in the BMP.
@@ -194,24 +193,6 @@ unsigned privateUseCode(std::uint32_t cp) {
         return byCp;
     }();
     return isPrivateUse(cp) ? codes[cp - 0xE000] : 0;
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Length of the well-formed UTF-8 sequence at `i` (1..4) and its code point,
