@@ -570,11 +570,16 @@ std::string gbkToUtf8(std::string_view gbk, const Placeholders& placeholders) {
     return result;
 }
 
-void appendGbkAsUtf8(std::string_view gbk, const Placeholders& placeholders, bool lfLineEnds,
-                     std::string& result) {
-    const Tables& t = tables();
-    result.reserve(result.size() + gbk.size() + gbk.size() / 2);
-    ChunkWriter out(result);
+namespace {
+
+// The walk both ways out of engine text share: ASCII copied (eight bytes at a
+// time where it can; with `lfLineEnds` a CR before LF dropped), a byte that
+// cannot start a pair with the next one handed to `broken`, every GBK pair's
+// code to `pair`. A byte that cannot be a second byte (below 0x40: also CR
+// and LF) is read as itself: the lead byte before it is broken on its own.
+template <class Broken, class Pair>
+void walkEngineText(std::string_view gbk, bool lfLineEnds, ChunkWriter& out, Broken broken,
+                    Pair pair) {
     const std::size_t n = gbk.size();
     for (std::size_t i = 0; i < n;) {
         if (i + 8 <= n) {
@@ -584,39 +589,49 @@ void appendGbkAsUtf8(std::string_view gbk, const Placeholders& placeholders, boo
         }
         const auto b0 = static_cast<unsigned char>(gbk[i]);
         if (b0 < 0x80) {
-            // A CR that toLf would drop.
             if (!(lfLineEnds && b0 == '\r' && i + 1 < n && gbk[i + 1] == '\n'))
                 out.put(static_cast<char>(b0));
             ++i;
             continue;
         }
-        // A byte that cannot be a second byte (below 0x40: also CR and LF)
-        // is read as itself: the lead byte before it is broken on its own.
         if (!isGbkLead(b0) || i + 1 >= n || !isGbkTrail(static_cast<unsigned char>(gbk[i + 1]))) {
-            out.put(kReplacement);
+            broken(b0);
             ++i;
             continue;
         }
-        const unsigned code = (b0 << 8) | static_cast<unsigned char>(gbk[i + 1]);
+        pair((b0 << 8) | static_cast<unsigned char>(gbk[i + 1]));
         i += 2;
-        const std::uint32_t packed = t.gbkToUtf8[code];
-        if (packed & (kPlaceholderCode | kLastingCode)) {
-            if (const std::string* text = placeholderText(code, packed, placeholders)) {
-                out.put(*text);
-                continue;
-            }
-        }
-        const std::size_t length = (packed >> 24) & 3;
-        if (length == 0) {
-            out.put(kReplacement);
-            continue;
-        }
-        char* at = out.room(3);
-        at[0] = static_cast<char>(packed);
-        at[1] = static_cast<char>(packed >> 8);
-        at[2] = static_cast<char>(packed >> 16);
-        out.advance(length);
     }
+}
+
+}  // namespace
+
+void appendGbkAsUtf8(std::string_view gbk, const Placeholders& placeholders, bool lfLineEnds,
+                     std::string& result) {
+    const Tables& t = tables();
+    result.reserve(result.size() + gbk.size() + gbk.size() / 2);
+    ChunkWriter out(result);
+    walkEngineText(
+        gbk, lfLineEnds, out, [&](unsigned char) { out.put(kReplacement); },
+        [&](unsigned code) {
+            const std::uint32_t packed = t.gbkToUtf8[code];
+            if (packed & (kPlaceholderCode | kLastingCode)) {
+                if (const std::string* text = placeholderText(code, packed, placeholders)) {
+                    out.put(*text);
+                    return;
+                }
+            }
+            const std::size_t length = (packed >> 24) & 3;
+            if (length == 0) {
+                out.put(kReplacement);
+                return;
+            }
+            char* at = out.room(3);
+            at[0] = static_cast<char>(packed);
+            at[1] = static_cast<char>(packed >> 8);
+            at[2] = static_cast<char>(packed >> 16);
+            out.advance(length);
+        });
 }
 
 std::size_t appendGbkAsOutsideGbk(std::string_view gbk, const Placeholders& placeholders,
@@ -625,41 +640,13 @@ std::size_t appendGbkAsOutsideGbk(std::string_view gbk, const Placeholders& plac
     result.reserve(result.size() + gbk.size());
     ChunkWriter out(result);
     std::size_t missing = 0;
-    const std::size_t n = gbk.size();
-    for (std::size_t i = 0; i < n;) {
-        if (i + 8 <= n) {
-            const std::size_t k = copyAscii8(gbk.data() + i, lfLineEnds, '\r', out);
-            i += k;
-            if (k == 8) continue;
-        }
-        const auto b0 = static_cast<unsigned char>(gbk[i]);
-        if (b0 < 0x80) {
-            if (!(lfLineEnds && b0 == '\r' && i + 1 < n && gbk[i + 1] == '\n'))
-                out.put(static_cast<char>(b0));
-            ++i;
-            continue;
-        }
-        if (!isGbkLead(b0) || i + 1 >= n || !isGbkTrail(static_cast<unsigned char>(gbk[i + 1]))) {
-            out.put(static_cast<char>(b0));
-            ++i;
-            continue;
-        }
-        const unsigned code = (b0 << 8) | static_cast<unsigned char>(gbk[i + 1]);
-        i += 2;
-        const std::uint32_t packed = t.gbkToUtf8[code];
-        const std::string* text = packed & (kPlaceholderCode | kLastingCode)
-                                      ? placeholderText(code, packed, placeholders)
-                                      : nullptr;
-        if (!text) {
-            out.putCode(code);
-            continue;
-        }
-        if (*text == kByteOrderMark) continue;
-        for (std::size_t k = 0; k < text->size();) {
+    // Text the placeholder stands for, each character in GBK where GBK has it.
+    auto putAsGbk = [&](std::string_view text) {
+        for (std::size_t k = 0; k < text.size();) {
             std::uint32_t cp;
-            std::size_t len = decodeUtf8(*text, k, cp);
+            std::size_t len = decodeUtf8(text, k, cp);
             if (len == 0) {
-                len = brokenUtf8Length(*text, k);
+                len = brokenUtf8Length(text, k);
                 cp = 0xFFFD;
             }
             const unsigned gbkCode = cp >= 0x10000      ? 0
@@ -675,7 +662,19 @@ std::size_t appendGbkAsOutsideGbk(std::string_view gbk, const Placeholders& plac
             }
             k += len;
         }
-    }
+    };
+    walkEngineText(
+        gbk, lfLineEnds, out, [&](unsigned char b0) { out.put(static_cast<char>(b0)); },
+        [&](unsigned code) {
+            const std::uint32_t packed = t.gbkToUtf8[code];
+            const std::string* text = packed & (kPlaceholderCode | kLastingCode)
+                                          ? placeholderText(code, packed, placeholders)
+                                          : nullptr;
+            if (!text)
+                out.putCode(code);
+            else if (*text != kByteOrderMark)
+                putAsGbk(*text);
+        });
     return missing;
 }
 
