@@ -153,27 +153,21 @@ MainDialog::~MainDialog() {
     if (simplifier_) core_.setSimplifier(nullptr);
 }
 
-void MainDialog::registerControl(int id, QWidget* widget) {
-    controls_[id] = widget;
-    widget->setObjectName(u"control%1"_s.arg(id));
-}
-
 QWidget* MainDialog::control(int id) const {
-    const auto found = controls_.find(id);
-    return found == controls_.end() ? nullptr : found->second;
+    return controls_.find(id);
 }
 
 QCheckBox* MainDialog::addCheck(int id, const QString& caption, const QString& tip) {
     auto* box = new QCheckBox(caption);
     box->setToolTip(tip);
-    registerControl(id, box);
+    controls_.add(id, box);
     return box;
 }
 
 QRadioButton* MainDialog::addRadio(int id, const QString& caption, const QString& tip) {
     auto* radio = new QRadioButton(caption);
     radio->setToolTip(tip);
-    registerControl(id, radio);
+    controls_.add(id, radio);
     return radio;
 }
 
@@ -185,20 +179,20 @@ void MainDialog::buildControls() {
     splitter_->addWidget(resultBox_);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
-    registerControl(control::inputBox, inputBox_);
-    registerControl(control::resultBox, resultBox_);
-    registerControl(control::splitterBar, splitter_->bar());
+    controls_.add(control::inputBox, inputBox_);
+    controls_.add(control::resultBox, resultBox_);
+    controls_.add(control::splitterBar, splitter_->bar());
     progressBar_ = new ConversionProgressBar(splitter_->bar());
-    registerControl(control::progressBar, progressBar_);
+    controls_.add(control::progressBar, progressBar_);
 
     resultLabel_ = new QLabel(u"转换结果"_s, this);
-    registerControl(control::resultLabel, resultLabel_);
+    controls_.add(control::resultLabel, resultLabel_);
 
     auto button = [this](int id, const QString& caption, const QIcon& icon, const QString& tip) {
         auto* b = new QPushButton(icon, caption, this);
         b->setIconSize(QSize(20, 20));
         b->setToolTip(tip);
-        registerControl(id, b);
+        controls_.add(id, b);
         return b;
     };
     pasteButton_ = button(control::pasteButton, u"从剪切板粘贴(&V)"_s, icons::paste(),
@@ -217,7 +211,7 @@ void MainDialog::buildControls() {
     panelToggle_->setAutoRaise(true);
     panelToggle_->setStyleSheet(u"QToolButton { border: none; padding: 0; }"_s);
     panelToggle_->setToolTip(u"隐藏或显示选项"_s);
-    registerControl(control::panelToggle, panelToggle_);
+    controls_.add(control::panelToggle, panelToggle_);
 
     buildOptionPanel();
 
@@ -243,7 +237,7 @@ void MainDialog::buildControls() {
 
 void MainDialog::buildOptionPanel() {
     optionGroup_ = new QGroupBox(u"拼音转换输出选项"_s, this);
-    registerControl(control::optionGroup, optionGroup_);
+    controls_.add(control::optionGroup, optionGroup_);
     auto* options = new QGridLayout(optionGroup_);
     options->setContentsMargins(8, 4, 8, 6);
     options->setHorizontalSpacing(14);
@@ -287,7 +281,7 @@ void MainDialog::buildOptionPanel() {
         layouts_->addButton(static_cast<QAbstractButton*>(control(id)), id);
 
     utilityGroup_ = new QGroupBox(u"其他实用功能"_s, this);
-    registerControl(control::utilityGroup, utilityGroup_);
+    controls_.add(control::utilityGroup, utilityGroup_);
     auto* utilities = new QGridLayout(utilityGroup_);
     utilities->setContentsMargins(8, 4, 8, 6);
     utilities->setHorizontalSpacing(14);

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 
+#include "control_map.h"
 #include "platform/capture_library.h"
 #include "platform/capture_service.h"
 #include "platform/text_codec.h"
@@ -193,7 +194,6 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     void buildOptionPanel();
     void buildContextMenu();
     void computeStartLayout();
-    void registerControl(int id, QWidget* widget);
     QCheckBox* addCheck(int id, const QString& caption, const QString& tip);
     QRadioButton* addRadio(int id, const QString& caption, const QString& tip);
     void setTabOrder();
@@ -239,7 +239,7 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     std::unique_ptr<ClipboardWatch> watch_;
     std::unique_ptr<OpenccSimplifiedMapper> simplifier_;
 
-    std::map<int, QWidget*> controls_;
+    ControlMap controls_;
     std::map<int, std::function<void()>> handlers_;
 
     BoxSplitter* splitter_ = nullptr;

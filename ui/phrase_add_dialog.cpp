@@ -58,10 +58,10 @@ PhraseAddDialog::PhraseAddDialog(ConverterCore& core, Prompts& prompts, QWidget*
     status_ = new QLabel(this);
     status_->setWordWrap(true);
     status_->setTextFormat(Qt::PlainText);
-    registerControl(kCharacter, character_);
-    registerControl(kReading, reading_);
-    registerControl(kPhrases, phrases_);
-    registerControl(kStatus, status_);
+    controls_.add(kCharacter, character_);
+    controls_.add(kReading, reading_);
+    controls_.add(kPhrases, phrases_);
+    controls_.add(kStatus, status_);
 
     auto* fields = new QGridLayout;
     auto* characterLabel = new QLabel(u"汉字:"_s, this);
@@ -88,9 +88,9 @@ PhraseAddDialog::PhraseAddDialog(ConverterCore& core, Prompts& prompts, QWidget*
     add->setAutoDefault(true);
     ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
-    registerControl(kAdd, add);
-    registerControl(1, ok);
-    registerControl(2, cancel);
+    controls_.add(kAdd, add);
+    controls_.add(1, ok);
+    controls_.add(2, cancel);
     connect(add, &QPushButton::clicked, this, &PhraseAddDialog::addPhrases);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -110,14 +110,8 @@ PhraseAddDialog::PhraseAddDialog(ConverterCore& core, Prompts& prompts, QWidget*
     character_->setFocus();
 }
 
-void PhraseAddDialog::registerControl(int id, QWidget* widget) {
-    controls_[id] = widget;
-    widget->setObjectName(u"control%1"_s.arg(id));
-}
-
 QWidget* PhraseAddDialog::control(int id) const {
-    const auto found = controls_.find(id);
-    return found == controls_.end() ? nullptr : found->second;
+    return controls_.find(id);
 }
 
 void PhraseAddDialog::addPhrases() {

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <map>
 
+#include "control_map.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,11 +32,9 @@ class PhraseAddDialog final : public QDialog {
     void addPhrases();
 
   private:
-    void registerControl(int id, QWidget* widget);
-
     ConverterCore& core_;
     Prompts& prompts_;
-    std::map<int, QWidget*> controls_;
+    ControlMap controls_;
     QLineEdit* character_ = nullptr;
     QLineEdit* reading_ = nullptr;
     QPlainTextEdit* phrases_ = nullptr;

@@ -93,7 +93,7 @@ ReadingEditDialog::ReadingEditDialog(const QString& character, const QString& st
     QPalette red = characterBox->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     characterBox->setPalette(red);
-    registerControl(kCharacterBox, characterBox);
+    controls_.add(kCharacterBox, characterBox);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(u"要改读音的汉字:"_s, this));
@@ -101,7 +101,7 @@ ReadingEditDialog::ReadingEditDialog(const QString& character, const QString& st
     top->addStretch(1);
 
     auto* group = new QGroupBox(u"鼠标移动到下三框上面可以编辑声母,韵母及声调"_s, this);
-    registerControl(kGroup, group);
+    controls_.add(kGroup, group);
     auto* grid = new QGridLayout(group);
     auto box = [&](int id) {
         auto* label = new QLabel(group);
@@ -113,7 +113,7 @@ ReadingEditDialog::ReadingEditDialog(const QString& character, const QString& st
         label->setFocusPolicy(Qt::StrongFocus);
         label->setAutoFillBackground(true);
         label->installEventFilter(this);
-        registerControl(id, label);
+        controls_.add(id, label);
         return label;
     };
     const QString captions[] = {u"声母"_s, u"韵母"_s, u"声调"_s};
@@ -135,8 +135,8 @@ ReadingEditDialog::ReadingEditDialog(const QString& character, const QString& st
     auto* cancel =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), u"退出"_s, this);
     ok->setDefault(true);
-    registerControl(1, ok);
-    registerControl(2, cancel);
+    controls_.add(1, ok);
+    controls_.add(2, cancel);
     connect(ok, &QPushButton::clicked, this, &ReadingEditDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &ReadingEditDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -157,20 +157,20 @@ ReadingEditDialog::ReadingEditDialog(const QString& character, const QString& st
         initials_->addItem(QString(c));
     for (const QString& two : {u"zh"_s, u"ch"_s, u"sh"_s})
         initials_->insertItem(20, two);  // each in front of the one before: sh ch zh
-    registerControl(kInitialList, initials_);
+    controls_.add(kInitialList, initials_);
 
     finals_ = makeList(this);
     flowInColumns(finals_);
     for (const char16_t* entry : kFinals)
         finals_->addItem(QString::fromUtf16(entry));
     finals_->sortItems(Qt::AscendingOrder);
-    registerControl(kFinalList, finals_);
+    controls_.add(kFinalList, finals_);
 
     tones_ = makeList(this);
     for (const QChar c : u"12345"_s)
         tones_->addItem(QString(c));
     tones_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    registerControl(kToneList, tones_);
+    controls_.add(kToneList, tones_);
 
     connect(initials_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { choose(kInitialBox, item->text()); });
@@ -194,14 +194,8 @@ ReadingEditDialog::ReadingEditDialog(const QString& character, const QString& st
     ok->setFocus();
 }
 
-void ReadingEditDialog::registerControl(int id, QWidget* widget) {
-    controls_[id] = widget;
-    widget->setObjectName(u"control%1"_s.arg(id));
-}
-
 QWidget* ReadingEditDialog::control(int id) const {
-    const auto found = controls_.find(id);
-    return found == controls_.end() ? nullptr : found->second;
+    return controls_.find(id);
 }
 
 bool ReadingEditDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <map>
 
+#include "control_map.h"
+
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -48,9 +50,8 @@ class ReadingEditDialog final : public QDialog {
   private:
     void showListFor(int boxId);
     void choose(int boxId, const QString& text);
-    void registerControl(int id, QWidget* widget);
 
-    std::map<int, QWidget*> controls_;
+    ControlMap controls_;
     QLabel* initialBox_ = nullptr;
     QLabel* finalBox_ = nullptr;
     QLabel* toneBox_ = nullptr;
