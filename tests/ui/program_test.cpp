@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "temp_dir.h"
 
 namespace orv {
@@ -26,6 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test::spawn;
+using test::stop;
 
 bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -41,39 +44,6 @@ std::string contents(const fs::path& file) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
-}
-
-// Starts `argv` in `folder` with `environment` added; output goes to `log`.
-pid_t spawn(const std::vector<std::string>& argv, const fs::path& folder,
-            const std::vector<std::string>& environment, const fs::path& log) {
-    const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
-    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out >= 0) {
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-    }
-    for (const std::string& assignment : environment)
-        ::putenv(const_cast<char*>(assignment.c_str()));
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-}
-
-// Stops a process by its id and collects it.
-void stop(pid_t pid) {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(50ms);
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
 }
 
 template <typename Condition>
@@ -109,7 +79,7 @@ class ProgramTest : public ::testing::Test {
                 continue;
             display_ = ":" + std::to_string(n);
             xvfb_ = spawn({"Xvfb", display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                          {}, {}, fs::path(ORVALIS_ARTEFACTS) / "xvfb.log");
+                          fs::path(ORVALIS_ARTEFACTS) / "xvfb.log");
             const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
             if (waitFor([&] { return fs::exists(socket); }, 15s)) return;
             stop(xvfb_);
@@ -141,7 +111,7 @@ class ProgramTest : public ::testing::Test {
         for (const std::string& e : displayEnvironment())
             environment.push_back(e);
         const pid_t program =
-            spawn(args, folder, environment, fs::path(ORVALIS_ARTEFACTS) / (name + ".log"));
+            spawn(args, fs::path(ORVALIS_ARTEFACTS) / (name + ".log"), folder, environment);
         const bool written =
             waitFor([&] { return fs::exists(result) && fs::file_size(result) > 0; }, 60s);
         std::string windows;

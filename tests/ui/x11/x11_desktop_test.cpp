@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "child_process.h"
 #include "clipboard_watch.h"
 #include "control_ids.h"
 #include "converter_app.h"
@@ -39,33 +40,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
-
-pid_t spawn(const std::vector<std::string>& argv, const fs::path& log) {
-    const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out >= 0) {
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-}
-
-void stop(pid_t pid) {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(50ms);
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-}
 
 std::string contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -1,0 +1,53 @@
+// Programs a test starts and stops by their process ids.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orv::test {
+
+// Starts `argv` (looked up on PATH) in `folder` (the current one if empty)
+// with `environment` ("NAME=value") added; its output goes to `log`.
+inline pid_t spawn(const std::vector<std::string>& argv, const std::filesystem::path& log,
+                   const std::filesystem::path& folder = {},
+                   const std::vector<std::string>& environment = {}) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+    }
+    for (const std::string& assignment : environment)
+        ::putenv(const_cast<char*>(assignment.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+}
+
+// Asks the process to end, gives it five seconds, then kills it; either way
+// it is collected.
+inline void stop(pid_t pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+}  // namespace orv::test
