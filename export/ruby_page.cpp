@@ -7,7 +7,7 @@
 #include "layout/layout_writer.h"
 #include "platform/line_ends.h"
 #include "reading/conversion_flags.h"
-#include "settings/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "settings/point_size.h"
 #include "text/gbk.h"
 

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "platform/text_codec.h"
-#include "settings/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "text/file_bytes.h"
 #include "text/gbk.h"
 
