@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -48,13 +49,13 @@ inline constexpr InjectionCase kInjections[] = {
 };
 
 // How the child ended: the writer's answer, or a crash.
-enum class ChildEnd { wrote, refused, crashed };
+enum class ChildEnd { wrote, refused, crashed, cannotInject };
 
 // Writes `write(target)` in a child process under `injection`; the file
 // limit of a full disk is `limit` bytes (less than the new file's size).
 inline ChildEnd writeInChild(Injection injection, const std::filesystem::path& target, rlim_t limit,
                              const std::function<bool(const std::filesystem::path&)>& write) {
-    constexpr int kWrote = 10, kRefused = 11, kHookRan = 12;
+    constexpr int kWrote = 10, kRefused = 11, kHookRan = 12, kCannotInject = 13;
     const pid_t child = ::fork();
     if (child == 0) {
         if (injection == Injection::fullDisk || injection == Injection::killedMidWrite) {
@@ -62,12 +63,12 @@ inline ChildEnd writeInChild(Injection injection, const std::filesystem::path& t
             // as on a full disk; otherwise the signal ends the process.
             std::signal(SIGXFSZ, injection == Injection::fullDisk ? SIG_IGN : SIG_DFL);
             const rlimit fsize{limit, limit};
-            if (::setrlimit(RLIMIT_FSIZE, &fsize) != 0) ::_exit(1);
+            if (::setrlimit(RLIMIT_FSIZE, &fsize) != 0) ::_exit(kCannotInject);
         }
         // Root writes into any folder: the child gives up root first.
         if (injection == Injection::readOnlyFolder && ::geteuid() == 0 &&
             (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(1);
+            ::_exit(kCannotInject);
         if (injection == Injection::crashBeforeRename)
             setBeforeRenameHookForTests([](const char*) { ::_exit(kHookRan); });
         ::_exit(write(target) ? kWrote : kRefused);
@@ -76,6 +77,7 @@ inline ChildEnd writeInChild(Injection injection, const std::filesystem::path& t
     if (child < 0 || ::waitpid(child, &status, 0) != child) return ChildEnd::crashed;
     if (WIFEXITED(status) && WEXITSTATUS(status) == kWrote) return ChildEnd::wrote;
     if (WIFEXITED(status) && WEXITSTATUS(status) == kRefused) return ChildEnd::refused;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotInject) return ChildEnd::cannotInject;
     if (injection == Injection::crashBeforeRename) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kHookRan)
             << "the writer did not reach the rename through the shared helper";
@@ -123,6 +125,12 @@ inline void expectOldFileSurvivesEveryFailure(
         const ChildEnd end = writeInChild(c.injection, target, 32, write);
         ::chmod(folder.c_str(), 0755);
 
+        if (end == ChildEnd::cannotInject) {
+            // A root without the right to give it up (a container without
+            // CAP_SETUID): nothing else makes a folder read-only to it.
+            std::printf("[  SKIPPED ] %s: this process cannot give up root\n", c.name);
+            continue;
+        }
         if (c.injection == Injection::none) {
             EXPECT_EQ(end, ChildEnd::wrote);
             ASSERT_GT(std::filesystem::file_size(target), 64u);
