@@ -1,17 +1,8 @@
 #include "core/phrase_addition.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <memory>
-#include <random>
 #include <string>
 #include <utility>
-
-#if __has_include(<unistd.h>)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 #include "dictionary/scrambled_file.h"
 #include "text/gbk.h"
@@ -195,93 +186,9 @@ std::string phraseFileText(const PhraseMap& map) {
     return out;
 }
 
-namespace {
-
-bool writeAll(std::FILE* file, std::string_view bytes) {
-    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-}
-
-// Puts what was written to `file` on the disk, not only in the system's cache:
-// a rename that reaches the disk before the data would leave an empty file
-// after a crash.
-bool syncToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0) return false;
-#if __has_include(<unistd.h>)
-    return ::fsync(::fileno(file)) == 0;
-#else
-    return true;
-#endif
-}
-
-// Makes the rename itself last (best effort: a folder that cannot be opened
-// for it still holds the renamed file).
-void syncFolder(const std::filesystem::path& folder) {
-#if __has_include(<unistd.h>)
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-#else
-    (void)folder;
-#endif
-}
-
-struct ClosedFile {
-    void operator()(std::FILE* file) const {
-        if (file) std::fclose(file);
-    }
-};
-
-// A file of its own beside `path`: a name nobody else uses, created anew.
-std::unique_ptr<std::FILE, ClosedFile> createBeside(const std::filesystem::path& path,
-                                                    std::filesystem::path& created) {
-    static std::atomic<unsigned> counter{0};
-    std::random_device entropy;
-    for (int attempt = 0; attempt < 32; ++attempt) {
-        std::filesystem::path name = path;
-        name += ".new-" + std::to_string(entropy()) + "-" + std::to_string(counter++);
-        // "x": fails when the name exists, so nothing is ever overwritten.
-        if (std::FILE* file = std::fopen(name.c_str(), "wbx")) {
-            created = std::move(name);
-            return std::unique_ptr<std::FILE, ClosedFile>(file);
-        }
-        if (errno != EEXIST) break;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-bool replaceFileSafely(const std::filesystem::path& path, std::string_view bytes,
-                       const SaveWriter& writer) {
-    std::filesystem::path temporary;
-    std::unique_ptr<std::FILE, ClosedFile> file = createBeside(path, temporary);
-    if (!file) return false;
-    const bool written = writer ? writer(file.get(), bytes) : writeAll(file.get(), bytes);
-    bool ok = written && syncToDisk(file.get());
-    ok = std::fclose(file.release()) == 0 && ok;
-    std::error_code error;
-    if (ok) {
-        // The new file gets the old one's permissions (a file the user made
-        // readable by others stays so).
-        const std::filesystem::file_status old = std::filesystem::status(path, error);
-        if (!error && std::filesystem::is_regular_file(old))
-            std::filesystem::permissions(temporary, old.permissions(), error);
-        error.clear();
-        std::filesystem::rename(temporary, path, error);
-        ok = !error;
-    }
-    if (!ok) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    syncFolder(path.parent_path());
-    return true;
-}
-
 bool savePhraseFile(const PhraseMap& map, const std::filesystem::path& e2Path,
-                    const SaveWriter& writer) {
-    return replaceFileSafely(e2Path, scrambleText(phraseFileText(map)), writer);
+                    const WriteSome& writeSome) {
+    return replaceFileAtomically(e2Path, scrambleText(phraseFileText(map)), writeSome);
 }
 
 }  // namespace orv

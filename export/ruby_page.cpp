@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "layout/layout_writer.h"
+#include "platform/atomic_file.h"
 #include "platform/line_ends.h"
 #include "reading/conversion_flags.h"
-#include "settings/atomic_file.h"
 #include "settings/point_size.h"
 #include "text/gbk.h"
 

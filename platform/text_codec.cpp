@@ -297,6 +297,15 @@ class ChunkWriter {
         out_.append(buf_, n_);
         n_ = 0;
     }
+    // Takes back the last `k` bytes written.
+    void drop(std::size_t k) {
+        if (k <= n_) {
+            n_ -= k;
+            return;
+        }
+        out_.resize(out_.size() - (k - n_));
+        n_ = 0;
+    }
 
   private:
     std::string& out_;
@@ -417,17 +426,44 @@ std::size_t copyAscii(std::string_view text, std::size_t i, bool crLf, ChunkWrit
     return i;
 }
 
+// Marks that belong to the character before them (combining diacritics,
+// variation selectors, emoji modifiers, the joiner): none of them is in GBK.
+constexpr bool extendsCharacter(std::uint32_t cp) {
+    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF) ||
+           (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF) ||
+           (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xFE20 && cp <= 0xFE2F) || cp == 0x200D ||
+           cp == 0x3099 || cp == 0x309A || (cp >= 0x1F3FB && cp <= 0x1F3FF) ||
+           (cp >= 0xE0100 && cp <= 0xE01EF);
+}
+
 // UTF-8 into engine text from `i`; stops (when `stop`) at the first
 // character that finds no placeholder code and returns its position,
 // otherwise writes '?' for it. Returns utf8.size() when all is done.
+//
+// A combining mark (and the like) joins the character before it in one
+// placeholder: standing alone, it would be a symbol of its own, and the
+// blanks and columns of the layouts would part it from its letter
+// ("cafe ́"). So "e" + U+0301 travels as é does, and a hanzi with a mark
+// as a symbol, unread, the way the user wrote it.
 std::size_t decodeUtf8Into(std::string_view utf8, GbkText& result, PlaceholderPool& pool, bool crLf,
                            bool stop) {
     const Tables& t = tables();
     result.bytes.reserve(result.bytes.size() + utf8.size());
     ChunkWriter out(result.bytes);
     const std::size_t n = utf8.size();
+    // The character a mark would join: where it starts and how many bytes
+    // it took in the output (0: none to join, as after a line end).
+    std::size_t baseStart = 0, baseBytes = 0;
+    bool afterJoiner = false;
     for (std::size_t i = 0; i < n;) {
+        const std::size_t asciiStart = i;
         i = copyAscii(utf8, i, crLf, out);
+        if (i > asciiStart) {
+            const auto last = static_cast<unsigned char>(utf8[i - 1]);
+            baseStart = i - 1;
+            baseBytes = last >= 0x20 && last != 0x7F ? 1 : 0;
+            afterJoiner = false;
+        }
         // Chinese comes in runs: stay here while the characters are no ASCII.
         while (i < n && static_cast<unsigned char>(utf8[i]) >= 0x80) {
             std::uint32_t cp;
@@ -439,7 +475,21 @@ std::size_t decodeUtf8Into(std::string_view utf8, GbkText& result, PlaceholderPo
                 text = kReplacement;
             }
             const std::uint16_t code = !broken && cp < 0x10000 ? t.unicodeToGbk[cp] : 0;
+            if (code == 0 && !broken && baseBytes != 0 && (afterJoiner || extendsCharacter(cp))) {
+                if (const unsigned joined =
+                        pool.codeFor(utf8.substr(baseStart, i + len - baseStart))) {
+                    out.drop(baseBytes);
+                    out.putCode(joined);
+                    baseBytes = 2;
+                    afterJoiner = cp == 0x200D;
+                    i += len;
+                    continue;
+                }
+            }
             const unsigned use = code != 0 ? code : pool.codeFor(text);
+            baseStart = i;
+            baseBytes = use != 0 && !broken ? 2 : 0;
+            afterJoiner = false;
             if (use != 0) {
                 out.putCode(use);
             } else if (stop) {

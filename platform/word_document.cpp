@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <string>
+
+#include "platform/atomic_file.h"
 
 namespace orv {
 
@@ -293,28 +297,56 @@ std::string documentXml(const Document& document) {
     return documentXml(document, styles);
 }
 
-bool writeDocx(const Document& document, const std::filesystem::path& path) {
+namespace {
+
+struct FreedSource {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+
+// The package's bytes, built in memory so that they reach the disk through
+// the one file-replacing helper; nothing when libzip fails.
+std::optional<std::string> docxBytes(const Document& document) {
     StyleTable styles;
     // The buffers must live until the archive is closed.
     const std::string main = documentXml(document, styles);
     const std::string stylesPart = styles.stylesXml();
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive) return false;
+    zip_error_t error;
+    zip_error_init(&error);
+    std::unique_ptr<zip_source_t, FreedSource> buffer(
+        zip_source_buffer_create(nullptr, 0, 0, &error));
+    zip_error_fini(&error);
+    if (!buffer) return std::nullopt;
+    zip_error_init(&error);
+    zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (!archive) return std::nullopt;
+    zip_source_keep(buffer.get());  // the archive now holds one reference, `buffer` the other
     const bool added = addEntry(archive, "[Content_Types].xml", kContentTypes) &&
                        addEntry(archive, "_rels/.rels", kPackageRelationships) &&
                        addEntry(archive, "word/document.xml", main) &&
                        addEntry(archive, "word/_rels/document.xml.rels", kDocumentRelationships) &&
                        addEntry(archive, "word/styles.xml", stylesPart);
-    if (!added) {
+    if (!added || zip_close(archive) != 0) {
         zip_discard(archive);
-        return false;
+        return std::nullopt;
     }
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
-        return false;
-    }
-    return true;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(buffer.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
+    if (zip_source_open(buffer.get()) != 0) return std::nullopt;
+    const zip_int64_t read = zip_source_read(buffer.get(), bytes.data(), stat.size);
+    zip_source_close(buffer.get());
+    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+bool writeDocx(const Document& document, const std::filesystem::path& path) {
+    const std::optional<std::string> bytes = docxBytes(document);
+    return bytes && replaceFileAtomically(path, *bytes);
 }
 
 std::optional<std::filesystem::path> writeDocxToNewTemporaryFile(const Document& document) {

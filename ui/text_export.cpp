@@ -1,8 +1,11 @@
 #include "text_export.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <string>
+#include <string_view>
 
+#include "platform/atomic_file.h"
 #include "platform/line_ends.h"
 
 namespace orv {
@@ -26,14 +29,10 @@ QByteArray textExportBytes(const QString& resultText) {
 }
 
 bool writeTextExport(const QString& path, const QString& resultText) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray name = QFile::encodeName(path);
     const QByteArray bytes = textExportBytes(resultText);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return replaceFileAtomically(std::string(name.constData(), std::size_t(name.size())),
+                                 std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 void runTextExport(SmallDialogHost& host, const DialogServices& services) {

@@ -19,6 +19,7 @@
 #include "dictionary/scrambled_file.h"
 #include "export/docx_entries.h"
 #include "gbk_chars.h"
+#include "outside_gbk_text.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
 
@@ -276,6 +277,54 @@ TEST_F(Cli, Encodings) {
         {"outside gbk, two lines", "中😀𠮷ḿ国", {"--layout", "above"}, "zhong😀𠮷ḿguo\n中   😀𠮷ḿ国 "},
         {"outside gbk, segmented", "中国😀人民", {"--segment"}, "zhongguo 😀renmin"},
     });
+}
+
+// Every way in and every output that can hold them brings the characters
+// outside GBK back in place: UTF-8 and UTF-16 with its byte-order mark in,
+// UTF-8 out, in every layout; GBK output turns them into '?' with a warning.
+TEST_F(Cli, CharactersOutsideGbkComeBackInPlace) {
+    using test::kOutsideGbkText;
+    const std::string utf16le = test::utf16WithByteOrderMark(kOutsideGbkText, false);
+    const std::string utf16be = test::utf16WithByteOrderMark(kOutsideGbkText, true);
+    const struct {
+        const char* id;
+        std::string input;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"readings", kOutsideGbkText, {"--flags", "0"}},
+        {"tone digits and spaces", kOutsideGbkText, {"--tone-digits", "--spaces"}},
+        {"side by side", kOutsideGbkText, {"--layout", "hanzi-left", "--tone-digits"}},
+        {"reading first", kOutsideGbkText, {"--layout", "reading-left"}},
+        {"two lines", kOutsideGbkText, {"--layout", "above", "--spaces"}},
+        {"two lines, hanzi above", kOutsideGbkText, {"--layout", "below", "--spaces"}},
+        {"segmented", kOutsideGbkText, {"--segment", "--spaces"}},
+        {"crlf", kOutsideGbkText + "\n" + kOutsideGbkText, {"--crlf", "--flags", "0"}},
+        {"utf-16 le", utf16le, {"--flags", "0"}},
+        {"utf-16 be", utf16be, {"--flags", "0"}},
+        {"utf-8 forced", kOutsideGbkText, {"--input-encoding", "utf8", "--flags", "0"}},
+        {"utf-8 output named", kOutsideGbkText, {"--output-encoding", "utf8", "--flags", "0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const CliRun run = runCli(folder->path(), c.input, c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(test::keepsOutsideGbk(run.out));
+        EXPECT_EQ(run.out.find('?'), std::string::npos) << run.out;
+    }
+    // Plain readings show where each one stands exactly: a hanzi with a
+    // mark is one character with it, kept as written, unread.
+    EXPECT_EQ(runCli(folder->path(), kOutsideGbkText, {"--flags", "0"}).out,
+              "zhong\xF0\x9F\x98\x80guo\xF0\xA0\xAE\xB7\xEF\xBC\x8C"
+              "cafe\xCC\x81 \xE5\x9B\xBD\xCC\x81ren");
+
+    const CliRun gbk =
+        runCli(folder->path(), kOutsideGbkText, {"--output-encoding", "gbk", "--flags", "0"});
+    EXPECT_EQ(gbk.status, 0);
+    EXPECT_EQ(gbk.out,
+              "zhong?guo?\xA3\xAC"
+              "cafe? " GUO "?ren");
+    EXPECT_NE(gbk.err.find("4 characters that GBK cannot hold"), std::string::npos) << gbk.err;
 }
 
 TEST_F(Cli, InputFile) {

@@ -9,6 +9,7 @@
 
 #include "dictionary/dictionary_loader.h"
 #include "dictionary/scrambled_file.h"
+#include "failing_writes.h"
 #include "platform/text_codec.h"
 #include "temp_dir.h"
 #include "text/gbk.h"
@@ -230,6 +231,21 @@ TEST_F(PhraseMapTest, SavedFileLoadsBackAsTheSameMap) {
 TEST(SavePhraseFile, FailsWhereTheFileCannotBeWritten) {
     const TempDir dir;
     EXPECT_FALSE(savePhraseFile({{"a", "b"}}, dir.path() / "no such folder" / "e2.dat"));
+}
+
+// The user's phrases of earlier sessions are never lost to a save that
+// fails half-way: e2.dat holds the old map or the new one, whole.
+TEST(SavePhraseFile, TheOldFileSurvivesEveryFailureHalfWay) {
+    const PhraseMap map{{gbk("行"), gbk("\r\nhang2 银行 行长 一行\r\nxing2 行走 行人 不行")},
+                        {gbk("长"), gbk("\r\nzhang3 行长 长大 成长\r\nchang2 长城 长短")}};
+    const std::string old = scrambleText(gbk(".行\r\nhang2 银行\r\n"));
+    test::expectOldFileSurvivesEveryFailure(
+        "e2.dat", old, [&](const std::filesystem::path& e2) { return savePhraseFile(map, e2); },
+        [&](const std::filesystem::path& e2) {
+            std::string text;
+            ASSERT_EQ(readScrambledFile(text, e2), ScrambledRead::ok);
+            EXPECT_EQ(text, phraseFileText(map));
+        });
 }
 
 }  // namespace

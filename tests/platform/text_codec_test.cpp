@@ -71,6 +71,57 @@ TEST(TextCodec, CharactersOutsideGbkComeBackUnchanged) {
     EXPECT_EQ(gbk.bytes.substr(15, 2), "\xCE\xC4");  // 文
 }
 
+// A combining mark, a variation selector, a skin tone or a joined emoji
+// stays with the character before it: one placeholder for the whole, so
+// that no blank or column of a layout can come between them.
+TEST(TextCodec, MarksTravelInOnePlaceholderWithTheirCharacter) {
+    const std::string acute = "\xCC\x81", grave = "\xCC\x80", zwj = "\xE2\x80\x8D";
+    const std::string selector = "\xEF\xB8\x8F", tone = utf8Of(0x1F3FD);
+    const struct {
+        const char* name;
+        std::string text;
+        std::string engine;  // '#' marks a placeholder
+    } cases[] = {
+        {"after a letter", "cafe" + acute + " x", "caf# x"},
+        {"two marks", "e" + acute + grave + "a", "#a"},
+        {"after a hanzi", "\xE4\xB8\xAD" + acute + "\xE6\x96\x87", "#" + kZhongWen.substr(2)},
+        {"after a placeholder", kEmoji + selector + kEmoji, "##"},
+        {"skin tone", utf8Of(0x1F44D) + tone, "#"},
+        {"joined emoji", kEmoji + zwj + kJi + "a", "#a"},
+        {"at the start", acute + "a", "#a"},
+        {"after a line end", "a\n" + acute, "a\n#"},
+        {"after a broken byte", "\xFF" + acute, "##"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GbkText gbk = utf8ToGbk(c.text);
+        std::string shape;
+        for (std::size_t i = 0; i < gbk.bytes.size();) {
+            if (static_cast<unsigned char>(gbk.bytes[i]) < 0x80) {
+                shape += gbk.bytes[i++];
+            } else if (isSymbolPlaceholder(gbk.bytes.substr(i, 2))) {
+                shape += '#';
+                i += 2;
+            } else {
+                shape += gbk.bytes.substr(i, 2);
+                i += 2;
+            }
+        }
+        EXPECT_EQ(shape, c.engine);
+        const std::string back = gbkToUtf8(gbk.bytes, gbk.placeholders);
+        // A broken byte comes back as U+FFFD; the mark after it alone.
+        EXPECT_EQ(back, gbk.validUtf8 ? c.text : kReplacement + c.text.substr(1));
+    }
+    // The same with CR LF line ends made on the way, and GBK out: the
+    // letter keeps its code, only the mark is missing.
+    GbkText crLf;
+    appendUtf8AsGbk("a\ne" + acute, crLf, {}, true);
+    EXPECT_EQ(gbkToUtf8(crLf.bytes, crLf.placeholders), "a\r\ne" + acute);
+    std::string gbkOut;
+    EXPECT_EQ(appendGbkAsOutsideGbk(crLf.bytes, crLf.placeholders, true, gbkOut), 1u);
+    EXPECT_EQ(gbkOut, "a\ne?");
+}
+
 // Segmentation tells symbols from hanzi by the lead byte, so a placeholder
 // handed out late must be as much a symbol as the first one.
 TEST(TextCodec, EveryPlaceholderOfAFullTextIsASymbol) {

@@ -4,8 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "failing_writes.h"
+#include "platform/atomic_file.h"
 #include "platform/text_codec.h"
-#include "settings/atomic_file.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
 
@@ -201,6 +202,18 @@ TEST_F(SettingsFileTest, FailureInTheMiddleOfAWriteLeavesTheOldFileWhole) {
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Every setting the user made stays when a write fails half-way: the file
+// holds all the old lines or all the new ones, and the writer says so.
+TEST(SettingsFileWrites, TheOldFileSurvivesEveryFailureHalfWay) {
+    const std::string rest =
+        "SplitLine=40\nMARKLEFT=\xF0\x9F\x98\x80\n\n[MSWORD]\nFontName_HZ=Noto Serif CJK SC\n";
+    const std::string old = "[Dialog]\nFontSize=18\n" + rest;
+    test::expectOldFileSurvivesEveryFailure(
+        "Orvalis.ini", old,
+        [](const fs::path& p) { return SettingsFile(p).writeInt("Dialog", "FontSize", 24); },
+        [&](const fs::path& p) { EXPECT_EQ(slurp(p), "[Dialog]\nFontSize=24\n" + rest); });
 }
 
 TEST_F(SettingsFileTest, UnreadableFileIsNotReplaced) {

@@ -9,6 +9,7 @@
 #include "clipboard_watch.h"
 #include "control_ids.h"
 #include "dialog_fixture.h"
+#include "outside_gbk_text.h"
 #include "platform/capture_library_adapter.h"
 #include "platform/clipboard.h"
 #include "platform/key_simulator.h"
@@ -124,6 +125,40 @@ TEST_F(ClipboardWatchTest, TheHotkeyReplacesTheSelectionAndEmptiesTheClipboardAS
     EXPECT_TRUE(QTest::qWaitFor([&] { return !clipboard.content().has_value(); }, 3000));
     EXPECT_EQ(clipboard.log().back(), "read");  // the emptied clipboard was looked at, no more
     EXPECT_EQ(dialog->resultText(), converted);
+}
+
+// Copied in another program, replaced by the hotkey, or brought by the
+// clipboard after a capture: the text crosses the clipboard as UTF-8 both
+// ways, and what is pasted back holds the characters outside GBK in place.
+TEST_F(ClipboardWatchTest, CharactersOutsideGbkComeBackOnEveryClipboardPath) {
+    startWatching("Type=33");  // tone digits, spaces
+    const QString text = QString::fromStdString(kOutsideGbkText);
+
+    clipboard.putForeignText(kOutsideGbkText);
+    EXPECT_EQ(dialog->inputText(), text);
+    EXPECT_TRUE(keepsOutsideGbk(utf8(dialog->resultText()))) << utf8(dialog->resultText());
+    EXPECT_EQ(clipboard.content(), kOutsideGbkText);  // watching leaves it alone
+
+    replaceIn(kEditor, text);
+    EXPECT_EQ(dialog->inputText(), text);
+    const std::string pasted = utf8(dialog->resultText());
+    EXPECT_TRUE(keepsOutsideGbk(pasted)) << pasted;
+    EXPECT_EQ(clipboard.content(), pasted);  // what Ctrl+V puts into the editor
+    Keys expected = kCopy;
+    expected.insert(expected.end(), kPaste.begin(), kPaste.end());
+    EXPECT_EQ(keys.events(), expected);
+    EXPECT_EQ(dialog->resultText(), reference(text, 33));
+
+    // Capture only, then the next text on the clipboard goes back into the
+    // window captured from.
+    ASSERT_TRUE(watch().clearPending());
+    keys.clearEvents();
+    replaceIn(kEditor, u"中国"_s, true);
+    keys.clearEvents();
+    clipboard.putForeignText(kOutsideGbkText);
+    EXPECT_EQ(keys.events(), kPaste);
+    EXPECT_TRUE(keepsOutsideGbk(*clipboard.content())) << clipboard.content().value_or("");
+    EXPECT_EQ(clipboard.content(), pasted);
 }
 
 TEST_F(ClipboardWatchTest, WhatTheUserCopiesWithinTheSecondIsNotEmptied) {

@@ -4,9 +4,12 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <ranges>
+#include <string_view>
 
 #include "control_ids.h"
 #include "dialog_fixture.h"
+#include "outside_gbk_text.h"
 #include "platform/recording_input_method.h"
 #include "platform/text_codec.h"
 #include "reading/conversion_flags.h"
@@ -84,6 +87,47 @@ TEST_F(KanaModeTest, TheBoxSwitchesCaptionsOptionsAndTheConversion) {
     EXPECT_TRUE(button(control::toneMarks)->isChecked());
     for (int id : {control::toneDigits, control::segmentation, control::capitalize})
         EXPECT_TRUE(shown(id)) << id;
+}
+
+// Kana mode hands the input method GBK: characters outside GBK must come
+// back from it in place, in every layout, the acute on its e and its kanji.
+TEST_F(KanaModeTest, CharactersOutsideGbkKeepTheirPlace) {
+    startWithKana();
+    const QString text = u"漢字を😀𠮷、cafe\u0301 切符字\u0301😀"_s;
+    const struct {
+        int layout;
+        QString expected;
+    } cases[] = {
+        // é as the letters around it are left (kana mode spaces a symbol
+        // off from ASCII, as it does the é GBK holds).
+        {control::layoutHanziLeft,
+         u"漢字(かんじ) を 😀𠮷 、 caf e\u0301   切符(きっぷ) 字\u0301😀\n"_s},
+        {control::layoutReadingLeft,
+         u"かんじ(漢字) を 😀𠮷 、 caf e\u0301   きっぷ(切符) 字\u0301😀\n"_s},
+        {control::layoutReadingOnly, u"かんじ を 😀𠮷 、 caf e\u0301   きっぷ 字\u0301😀\n"_s},
+        {control::layoutReadingAbove,
+         u"かんじ を 😀𠮷 、 caf e\u0301   きっぷ 字\u0301😀\n"
+         u"漢字   を 😀𠮷 、 caf e\u0301   切符   字\u0301😀\n"_s},
+    };
+    dialog->setInputText(text);
+    click(control::kana);
+    const std::vector<std::string_view> marks = outsideGbkMarks(text.toStdString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        click(c.layout);
+        EXPECT_EQ(dialog->inputText(), text);
+        const std::string result = dialog->resultText().toStdString();
+        EXPECT_EQ(result, c.expected.toStdString());
+        for (const std::string_view line :
+             std::views::split(result, '\n') | std::views::transform([](auto r) {
+                 return std::string_view(r.begin(), r.end());
+             })) {
+            if (line.empty()) continue;
+            EXPECT_EQ(outsideGbkMarks(line), marks) << line;
+            EXPECT_NE(line.find(kDecomposedE), std::string_view::npos) << line;
+            EXPECT_NE(line.find("字\u0301"), std::string_view::npos) << line;
+        }
+    }
 }
 
 TEST_F(KanaModeTest, RomajiShowTheCapitalisationRadios) {

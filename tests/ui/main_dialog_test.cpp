@@ -20,10 +20,12 @@
 
 #include "control_ids.h"
 #include "dialog_fixture.h"
+#include "outside_gbk_text.h"
 #include "platform/capture_library_adapter.h"
 #include "platform/recording_capture_library.h"
 #include "polyphone_highlighter.h"
 #include "reading/conversion_flags.h"
+#include "text/file_bytes.h"
 #include "text_boxes.h"
 
 namespace orv::test {
@@ -318,6 +320,75 @@ TEST_F(DialogTest, CharactersOutsideGbkComeBackFromInputToResultToClipboard) {
     QGuiApplication::clipboard()->clear();
     click(control::copyButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), dialog->resultText());
+}
+
+// Typed, pasted or dropped (UTF-8, UTF-16 either way round), converted in
+// every layout and copied out again: the characters outside GBK stay where
+// they were, the acutes on their letter and their hanzi.
+TEST_F(DialogTest, CharactersOutsideGbkKeepTheirPlaceOnEveryWayThroughTheDialog) {
+    start("Type=0");
+    const QString text = QString::fromStdString(kOutsideGbkText);
+    const std::uint32_t optionWords[] = {
+        0,
+        flag::toneDigits | flag::spaces,
+        flag::hanziLeft | flag::toneDigits,
+        flag::readingLeft | flag::spaces,
+        flag::readingAbove | flag::spaces,
+        flag::hanziAbove | flag::spaces | flag::toneDigits,
+        flag::segmentation | flag::spaces,
+        flag::capitalize | flag::spaces,
+    };
+    for (std::uint32_t flags : optionWords) {
+        SCOPED_TRACE(flags);
+        dialog->setControlsFromFlags(flags);
+        dialog->setInputText(text);
+        click(control::convertButton);
+        // Segmentation shows the input spaced into words.
+        EXPECT_EQ(QString(dialog->inputText()).remove(u' '), QString(text).remove(u' '));
+        if (!(flags & flag::segmentation)) {
+            EXPECT_EQ(dialog->inputText(), text);
+        }
+        EXPECT_TRUE(keepsOutsideGbk(dialog->inputText().toStdString()));
+        EXPECT_TRUE(keepsOutsideGbk(dialog->resultText().toStdString()))
+            << dialog->resultText().toStdString();
+
+        QGuiApplication::clipboard()->clear();
+        click(control::copyButton);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), dialog->resultText());
+    }
+    dialog->setControlsFromFlags(0);
+    click(control::convertButton);
+    // A hanzi with a mark is one character with it, kept as written, unread.
+    EXPECT_EQ(dialog->resultText(), u"zhong😀guo𠮷，cafe\u0301 国\u0301ren"_s);
+
+    QGuiApplication::clipboard()->setText(text);
+    dialog->setInputText({});
+    click(control::pasteButton);
+    EXPECT_EQ(dialog->inputText(), text);
+    EXPECT_TRUE(keepsOutsideGbk(dialog->resultText().toStdString()));
+
+    // A file is text up to its first NUL character; in UTF-16 nearly every
+    // character has a NUL byte.
+    const QString bom = u"\uFEFF"_s;  // UTF-8's mark stays the character it is
+    const std::pair<const char*, std::string> files[] = {
+        {"utf-8", kOutsideGbkText},
+        {"utf-8 with its mark", "\xEF\xBB\xBF" + kOutsideGbkText},
+        {"utf-8, a NUL after", kOutsideGbkText + std::string("\0more", 5)},
+        {"utf-16 le", utf16WithByteOrderMark(kOutsideGbkText, false)},
+        {"utf-16 be", utf16WithByteOrderMark(kOutsideGbkText, true)},
+        {"utf-16 le, a NUL after",
+         utf16WithByteOrderMark(kOutsideGbkText + std::string("\0more", 5), false)},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = folder.path() / "dropped.txt";
+        ASSERT_TRUE(writeFileBytes(file, bytes));
+        dialog->setInputText({});
+        dropFiles(*dialog, {file});
+        EXPECT_EQ(QString(dialog->inputText()).remove(bom), text);
+        EXPECT_TRUE(keepsOutsideGbk(dialog->resultText().toStdString()))
+            << dialog->resultText().toStdString();
+    }
 }
 
 TEST_F(DialogTest, PastingAnEmptyClipboardConvertsAnEmptyText) {

@@ -3,6 +3,7 @@
 // result in every layout, the reading editor, the phrase dialog and the
 // phrase file it saves.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <bitset>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -930,10 +932,14 @@ TEST(PhraseFileSave, AFailureHalfWayLeavesTheOldFileWhole) {
     const std::string old = readFileBytes(e2).value();
 
     map[gbkOf(u"长"_s)] = gbkOf(u"\r\nzhang3 行长"_s);
-    const SaveWriter halfThenFail = [](std::FILE* file, std::string_view bytes) {
-        std::fwrite(bytes.data(), 1, bytes.size() / 2, file);
-        std::fflush(file);
-        return false;
+    bool failNow = false;
+    const WriteSome halfThenFail = [&](int fd, const char* data, std::size_t size) {
+        if (failNow) {
+            errno = ENOSPC;
+            return ssize_t{-1};
+        }
+        failNow = true;
+        return ::write(fd, data, size / 2);
     };
     EXPECT_FALSE(savePhraseFile(map, e2, halfThenFail));
     EXPECT_EQ(readFileBytes(e2).value(), old);

@@ -2,14 +2,13 @@
 // map one press of 添加 at a time, and saving the whole map to e2.dat.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dictionary/char_dictionary.h"
+#include "platform/atomic_file.h"
 
 namespace orv {
 
@@ -54,22 +53,13 @@ void normaliseReading(std::string& reading);
 // the key, the entry's text and CR LF.
 std::string phraseFileText(const PhraseMap& map);
 
-// How the bytes of a saved file reach the new file that is opened for them:
-// true when all were written. The default writes them in one go; a test puts
-// in one that fails half-way.
-using SaveWriter = std::function<bool(std::FILE* file, std::string_view bytes)>;
-
 // Writes phraseFileText(map) scrambled to `e2Path` without ever putting the
 // file that is there at risk: the bytes go to a new file in the same folder,
 // which is flushed to the disk and then renamed over the old one (a link
 // named `e2Path` is replaced, not written through). False when any step
 // fails; the old file is then untouched and the new one removed.
+// `writeSome` as for replaceFileAtomically (a test's failing disk).
 bool savePhraseFile(const PhraseMap& map, const std::filesystem::path& e2Path,
-                    const SaveWriter& writer = {});
-
-// The same steps for any bytes: `path` either keeps its old content or has
-// all of `bytes`.
-bool replaceFileSafely(const std::filesystem::path& path, std::string_view bytes,
-                       const SaveWriter& writer = {});
+                    const WriteSome& writeSome = {});
 
 }  // namespace orv

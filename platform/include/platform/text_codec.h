@@ -5,9 +5,13 @@
 // user-defined areas for the trip through the engine, and come back out
 // unchanged. Every placeholder code is one of the engine's symbols (a lead
 // byte below the hanzi rows), so each rule treats every placeholder alike: as
-// a character without a reading that is no hanzi. A text's placeholders live
-// in its own table; values of the settings get codes of their own, kept for
-// the whole run (utf8ToLastingGbk), which every conversion back restores.
+// a character without a reading that is no hanzi. A combining mark (a
+// variation selector, a skin tone, an emoji after a joiner) shares one
+// placeholder with the character before it, so that no rule parts them:
+// "e" + U+0301 travels as é does, a hanzi with a mark as written, unread.
+// A text's placeholders live in its own table; values of the settings get
+// codes of their own, kept for the whole run (utf8ToLastingGbk), which
+// every conversion back restores.
 //
 // Bytes that are no text in the encoding read become U+FFFD, each maximal
 // broken sequence one; the byte after a broken one is read as itself.

@@ -1,6 +1,7 @@
 // Replacing a file so that readers see either the old bytes or the new ones,
 // never a part: the new bytes go to a temporary file in the same folder,
-// which is then renamed over the target.
+// which is then renamed over the target. Every file the program rewrites
+// (the settings file, e2.dat, the exports) goes through here.
 #pragma once
 
 #include <sys/types.h>
@@ -20,5 +21,12 @@ using WriteSome = std::function<ssize_t(int fd, const char* data, std::size_t si
 // keeps its mode. `writeSome` defaults to ::write; tests pass one that fails.
 bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                            const WriteSome& writeSome = {});
+
+// For tests of the writers built on this, in a child process of their own:
+// `hook` runs once the new bytes are on the disk, right before the rename,
+// with the temporary file's path; a hook that ends the process stands for a
+// crash at that moment. Null (the start) runs nothing.
+using BeforeRenameHook = void (*)(const char* temporary);
+void setBeforeRenameHookForTests(BeforeRenameHook hook);
 
 }  // namespace orv

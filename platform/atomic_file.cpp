@@ -1,14 +1,17 @@
-#include "settings/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <string>
 
 namespace orv {
 
 namespace {
+
+std::atomic<BeforeRenameHook> beforeRename{nullptr};
 
 bool writeAll(int fd, std::string_view bytes, const WriteSome& writeSome) {
     while (!bytes.empty()) {
@@ -47,6 +50,9 @@ bool replaceFileAtomically(const std::filesystem::path& target, std::string_view
     bool ok =
         ::fchmod(fd, modeFor(target)) == 0 && writeAll(fd, bytes, writeSome) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
+    if (ok) {
+        if (BeforeRenameHook hook = beforeRename.load()) hook(temp.c_str());
+    }
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
@@ -54,6 +60,10 @@ bool replaceFileAtomically(const std::filesystem::path& target, std::string_view
     }
     syncFolder(folder);
     return true;
+}
+
+void setBeforeRenameHookForTests(BeforeRenameHook hook) {
+    beforeRename.store(hook);
 }
 
 }  // namespace orv

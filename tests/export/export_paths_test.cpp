@@ -1,0 +1,220 @@
+// The three exports of the result box from a real conversion to the file:
+// the text file, the ruby page and the .docx hold the characters outside GBK
+// where the user typed them; and a file the user chose to overwrite stays
+// whole when writing the new one fails half-way.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <string>
+
+#include "core/converter_core.h"
+#include "docx_entries.h"
+#include "export/ruby_page.h"
+#include "failing_writes.h"
+#include "html_export.h"
+#include "main_dialog.h"
+#include "outside_gbk_text.h"
+#include "platform/word_document.h"
+#include "platform/word_processor.h"
+#include "prompts.h"
+#include "reading/conversion_flags.h"
+#include "temp_dir.h"
+#include "text/file_bytes.h"
+#include "text_export.h"
+#include "word_export.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingPrompts final : public Prompts {
+  public:
+    void showMessage(std::string_view text, std::string_view) override {
+        messages.push_back(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    std::vector<QString> messages;
+};
+
+// The text without its blanks: the exports lay the columns of a spaced
+// result out again, with blanks of their own.
+std::string withoutBlanks(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+// Drops every text between `open` and `close` (both included).
+std::string withoutSpans(std::string text, std::string_view open, std::string_view close) {
+    for (std::size_t at; (at = text.find(open)) != std::string::npos;) {
+        const std::size_t end = text.find(close, at);
+        if (end == std::string::npos) break;
+        text.erase(at, end + close.size() - at);
+    }
+    return text;
+}
+
+// The page's text as a reader sees it without the readings over it: the
+// ruby bases and the text between the items, in order.
+std::string pageBaseText(const std::string& page) {
+    std::string body = page.substr(page.find("<p class=\"orvalis\">"));
+    body = withoutSpans(body, "<rt>", "</rt>");
+    body = withoutSpans(body, "<rp>", "</rp>");
+    body = withoutSpans(body, "<", ">");
+    body = withoutSpans(body, "\r", "\n");
+    return body;
+}
+
+// The document's text without the readings: the text of every run that is
+// no ruby text, in order.
+std::string documentBaseText(const std::string& xml) {
+    const std::string body = withoutSpans(xml, "<w:rt>", "</w:rt>");
+    std::string text;
+    for (const std::string& run : between(body, "<w:t", "</w:t>"))
+        text += run.substr(run.find('>') + 1);
+    return text;
+}
+
+// A dialog over the shipped dictionaries that has converted the test text
+// into readings over hanzi, with spaces: the layout every export reads.
+class ExportPaths : public ::testing::Test {
+  protected:
+    ExportPaths() : core(CoreEnvironment{dir.path(), false, nullptr, nullptr}), dialog(core) {
+        fs::create_directories(dir.path() / "dat");
+        for (const fs::directory_entry& entry : fs::directory_iterator(ORVALIS_SHIPPED_DAT))
+            fs::create_symlink(entry.path(), dir.path() / "dat" / entry.path().filename());
+        dialog.setPrompts(&prompts);
+        core.readSettings();
+        dialog.initialise();
+        dialog.setInputText(QString::fromStdString(test::kOutsideGbkText));
+        dialog.setControlsFromFlags(kFlags);
+        dialog.convertText();
+        dialog.waitForConversion();
+    }
+
+    static constexpr std::uint32_t kFlags = flag::readingAbove | flag::spaces | flag::toneDigits;
+    TempDir dir;
+    ConverterCore core;
+    MainDialog dialog;
+    RecordingPrompts prompts;
+};
+
+TEST_F(ExportPaths, CharactersOutsideGbkReachEveryExportInPlace) {
+    const QString result = dialog.resultText();
+    ASSERT_TRUE(test::keepsOutsideGbk(result.toStdString())) << result.toStdString();
+
+    // The text file: the result box as it is.
+    const fs::path text = dir.path() / "Orvalis.txt";
+    ASSERT_TRUE(writeTextExport(QString::fromStdString(text.string()), result));
+    const std::string textFile = readFileBytes(text).value_or("");
+    EXPECT_TRUE(test::keepsOutsideGbk(textFile)) << textFile;
+    EXPECT_EQ(QString::fromUtf8(textFile).replace(u"\r\n"_s, u"\n"_s), result);
+
+    // The page: under the readings, the text typed.
+    const QString page = QString::fromStdString((dir.path() / "Orvalis.html").string());
+    HtmlExportServices html;
+    html.chooseOptions = [](QWidget*, ConverterCore&) { return true; };
+    html.chooseFile = [&](QWidget*) { return page; };
+    html.open = [](const QString&) {};
+    ASSERT_EQ(runHtmlExport(&dialog, result, core.lastFlags(), core, prompts, html),
+              HtmlExportOutcome::written);
+    const std::string pageFile = readFileBytes(page.toStdString()).value_or("");
+    EXPECT_EQ(pageBaseText(pageFile), withoutBlanks(test::kOutsideGbkText)) << pageFile;
+
+    // The document, saved at once ("快速导出"), read back with libzip.
+    const QString docx = QString::fromStdString((dir.path() / "Orvalis.docx").string());
+    WordExportServices word;
+    word.chooseOptions = [](QWidget*, ConverterCore& c, ExportOptionsDialog::Purpose) {
+        c.settings().exportOptions.fastExport = 1;
+        return true;
+    };
+    word.chooseFile = [&](QWidget*) { return docx; };
+    word.open = [](const QString&) {};
+    HtmlClipboard clipboard;
+    DesktopDocumentViewer viewer{[](const QString&) {}};
+    WordProcessorServers servers{clipboard, viewer};
+    WordExports exports(servers, clipboard, word);
+    ASSERT_EQ(exports.runWord(&dialog, result, core.lastFlags(), core, prompts),
+              WordCommandOutcome::written);
+    const auto xml = zipEntry(docx.toStdString(), "word/document.xml");
+    ASSERT_TRUE(xml);
+    EXPECT_EQ(withoutBlanks(documentBaseText(*xml)), withoutBlanks(test::kOutsideGbkText)) << *xml;
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// Each export goes through the one file-replacing helper: a full disk, a
+// kill or a crash half-way, a folder that may not be written or is a file,
+// and the file the user chose to overwrite is still whole.
+TEST_F(ExportPaths, AnOverwrittenExportSurvivesEveryFailureHalfWay) {
+    const QString result = dialog.resultText();
+    const std::string page = rubyPageFileFromUtf8(result.toStdString(), *stackedLayout(kFlags),
+                                                  core.settings().exportOptions);
+    const std::string old = "the user's own file, which must not be lost\n";
+    const struct {
+        const char* name;
+        std::function<bool(const fs::path&)> write;
+        std::function<void(const fs::path&)> checkNew;
+    } writers[] = {
+        {"text",
+         [&](const fs::path& p) { return writeTextExport(QString::fromStdString(p), result); },
+         [&](const fs::path& p) {
+             EXPECT_EQ(readFileBytes(p), textExportBytes(result).toStdString());
+         }},
+        {"page", [&](const fs::path& p) { return writeRubyPageFile(p, page); },
+         [&](const fs::path& p) { EXPECT_EQ(readFileBytes(p), page); }},
+        {"docx",
+         [&](const fs::path& p) {
+             Document document;
+             document.paragraphs[0].inlines.push_back(TextRun{test::kOutsideGbkText, {}});
+             return writeDocx(document, p);
+         },
+         [&](const fs::path& p) {
+             const auto xml = zipEntry(p, "word/document.xml");
+             ASSERT_TRUE(xml);
+             EXPECT_EQ(documentBaseText(*xml), test::kOutsideGbkText);
+         }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        test::expectOldFileSurvivesEveryFailure("Orvalis.out", old, w.write, w.checkNew);
+    }
+
+    // The commands tell the user; none claims a file it could not write.
+    const QString blocked = QString::fromStdString((dir.path() / "a-file" / "x").string());
+    ASSERT_TRUE(writeFileBytes(dir.path() / "a-file", old));
+    HtmlExportServices html;
+    html.chooseOptions = [](QWidget*, ConverterCore&) { return true; };
+    html.chooseFile = [&](QWidget*) { return blocked; };
+    html.open = [](const QString&) {};
+    EXPECT_EQ(runHtmlExport(&dialog, result, core.lastFlags(), core, prompts, html),
+              HtmlExportOutcome::failed);
+    WordExportServices word;
+    word.chooseOptions = [](QWidget*, ConverterCore& c, ExportOptionsDialog::Purpose) {
+        c.settings().exportOptions.fastExport = 1;
+        return true;
+    };
+    word.chooseFile = [&](QWidget*) { return blocked; };
+    word.open = [](const QString&) {};
+    HtmlClipboard clipboard;
+    DesktopDocumentViewer viewer{[](const QString&) {}};
+    WordProcessorServers servers{clipboard, viewer};
+    WordExports exports(servers, clipboard, word);
+    EXPECT_EQ(exports.runWord(&dialog, result, core.lastFlags(), core, prompts),
+              WordCommandOutcome::failed);
+    EXPECT_EQ(prompts.messages,
+              (std::vector<QString>{u"产生失败!\n\t墨河生"_s, u"产生失败!\n\t墨河生"_s}));
+    EXPECT_EQ(readFileBytes(dir.path() / "a-file"), old);
+}
+
+}  // namespace
+}  // namespace orv
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
