@@ -222,6 +222,15 @@ TEST(RubyStyle, FontNamesStayInsideTheirDeclaration) {
     EXPECT_EQ(block.find("<script"), std::string::npos);
     EXPECT_NE(block.find("font-family:Evil/stylescriptx()/script;"), std::string::npos);
     EXPECT_NE(block.find("font-family:Noto Sans CJK SC;"), std::string::npos);
+
+    // A stray lead byte does not take the mark-up character after it along:
+    // the page's reader sees "\xFF<" as two characters.
+    o.fontNameHz = "A\xFF</style>\xD6;\x80}B";
+    const std::string stray = rubyStyleBlock(o, StackedLayout::readingAbove);
+    EXPECT_EQ(stray.find('<', 1), stray.size() - 9);
+    EXPECT_NE(stray.find("font-family:A\xFF/style\xD6\x80"
+                         "B;"),
+              std::string::npos);
 }
 
 TEST(RubyExportCheck, StackedLayoutWithSpacesOnly) {
