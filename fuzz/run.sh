@@ -54,7 +54,7 @@ for target in "${targets[@]}"; do
         rm -rf "$work"
         mkdir -p "$work"
     else
-        work="$(mktemp -d "${TMPDIR:-/tmp}/orvalis-fuzz-$target.XXXXXX")"
+        work="$(mktemp -d -t "orvalis-fuzz-$target.XXXXXX")"
     fi
     mkdir -p "$work/corpus" "$work/artefacts"
     if [ -d "$here/corpus/$target" ]; then
