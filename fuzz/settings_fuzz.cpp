@@ -1,7 +1,10 @@
 // Whatever a settings file holds, in whatever encoding: reading it never goes
 // outside its bytes, the one-pass reader answers as the line-by-line look-up
 // does, and a key set in it is found again with its value, every other key
-// keeping its own.
+// keeping its own. Read from a file, the snapshot answers as the file's
+// own readers do, values are cut to their field without splitting a
+// character, and the whole program's settings and replacement rules read
+// from it whatever it holds.
 //
 // The input is the file's bytes, then, after a NUL, a section name, a key and
 // a value separated by NULs.
@@ -11,7 +14,14 @@
 #include <vector>
 
 #include "platform/text_codec.h"
+#include "settings/app_settings.h"
+#include "settings/colour_string.h"
 #include "settings/ini_text.h"
+#include "settings/point_size.h"
+#include "settings/replacement_rules.h"
+#include "settings/settings_file.h"
+#include "temp_dir.h"
+#include "text/file_bytes.h"
 
 namespace {
 
@@ -53,6 +63,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string_view other : values.keys(section))
         if (values.find(section, other) != orv::findIniValue(text, section, other))
             __builtin_trap();
+
+    // The file as the program reads it.
+    static const orv::TempDir dir;
+    const std::filesystem::path path = dir.path() / "settings.ini";
+    orv::writeFileBytes(path, parts[0]);
+    const orv::SettingsFile file(path);
+    const orv::SettingsSnapshot snapshot = file.snapshot();
+    const std::size_t fieldSize = value.size() % 40;
+    const std::string read = file.readString(section, key, value, fieldSize);
+    if (read != snapshot.readString(section, key, value, fieldSize)) __builtin_trap();
+    if (read.size() + 1 > std::max<std::size_t>(fieldSize, 1)) __builtin_trap();
+    if (file.readInt(section, key, 7) != snapshot.readInt(section, key, 7)) __builtin_trap();
+    orv::AppSettings settings;
+    orv::readSettings(file, settings);
+    (void)orv::loadReplacementRules(file);
+    (void)orv::colourFromString(value);
+    (void)orv::pointSizeFromString(value);
 
     if (!isName(section, "]\r\n") || !isName(key, "=\r\n") ||
         value.find_first_of("\r\n") != std::string_view::npos)

@@ -1,7 +1,8 @@
 // Whatever a client asks of the in-memory word processor, in whatever order,
 // with ranges kept across later edits and any bytes pasted as HTML: it never
 // reads or writes outside its document, and the document can always be
-// written out.
+// written out. The exports of a result text (any bytes) drive it the same
+// way, and a pasted page of any bytes is read without reading outside it.
 //
 // Each input byte picks a call; the bytes after it give its arguments.
 #include <cstdint>
@@ -9,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "export/word_export.h"
 #include "platform/word_processor.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -73,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Obj> kept;  // ranges, fields and codes from earlier calls
     auto keptObject = [&](unsigned b) { return kept.empty() ? Obj() : kept[b % kept.size()]; };
     while (!in.empty()) {
-        const unsigned op = in.byte() % 14;
+        const unsigned op = in.byte() % 16;
         const auto n = static_cast<std::int32_t>(in.byte() % 4);
         switch (op) {
             case 0:
@@ -122,10 +125,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 12:
                 call(fields, 100, InvokeKind::method);
                 break;
-            case 13:
-                clipboard.place(in.rest());
+            case 13: {
+                const std::string page = in.rest();
+                (void)orv::pastedParagraphs(page);
+                clipboard.place(page);
                 call(sel, 121, InvokeKind::method);
                 break;
+            }
+            case 14:
+            case 15: {
+                // A result exported through the word processor's own calls.
+                static const orv::TempDir dir;
+                orv::GbkText result;
+                result.bytes = in.rest();
+                const orv::StackedLayout layout =
+                    n % 2 ? orv::StackedLayout::hanziAbove : orv::StackedLayout::readingAbove;
+                orv::ExportOptions options;
+                options.addSpace = n / 2;
+                if (op == 14)
+                    orv::fastWordExport(result, layout, options, (dir.path() / "out.docx").string(),
+                                        servers, clipboard);
+                else
+                    orv::fieldWordExport(result, layout, options, servers);
+                break;
+            }
         }
     }
     if (!servers.idle()) __builtin_trap();

@@ -115,6 +115,15 @@ std::string_view lineEnd(std::string_view text) {
     return lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
+// What ends the text's last line before a line is added after it: nothing
+// when it has its line end, the LF when a CR is there without one (the CR is
+// already read as the line's end, and a second one would join its value),
+// else a whole line end.
+std::string_view lastLineEnd(std::string_view text, std::string_view eol) {
+    if (text.empty() || text.ends_with('\n')) return {};
+    return text.ends_with('\r') ? "\n" : eol;
+}
+
 std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value) {
     const std::vector<Line> lines = splitLines(text);
@@ -123,7 +132,7 @@ std::string setIniValue(std::string_view text, std::string_view section, std::st
     std::string out(text);
     auto range = findSection(text, lines, section);
     if (!range) {
-        if (!out.empty() && out.back() != '\n') out += eol;
+        out += lastLineEnd(text, eol);
         out.append("[").append(section).append("]").append(eol);
         out.append(key).append("=").append(stored).append(eol);
         return out;
@@ -139,8 +148,7 @@ std::string setIniValue(std::string_view text, std::string_view section, std::st
     for (std::size_t i = range->header + 1; i < range->end; ++i)
         if (!trimBlanks(content(text, lines[i])).empty()) last = i;
     const Line& after = lines[last];
-    const bool unterminated = after.next == text.size() && !text.ends_with('\n');
-    std::string added = unterminated ? std::string(eol) : std::string();
+    std::string added(after.next == text.size() ? lastLineEnd(text, eol) : std::string_view());
     added.append(key).append("=").append(stored).append(eol);
     out.insert(after.next, added);
     return out;

@@ -151,6 +151,18 @@ TEST(ReplaceReading, HanziLeftOfReading) {
              true);
 }
 
+// A stray lead byte at the end of a reading is not read together with the
+// line end after it: the reading stops there and the line end stays.
+TEST(ReplaceReading, HanziLeftKeepsTheLineEndAfterAStrayLeadByte) {
+    for (const std::string lineEnd : {"\r\n", "\n"}) {
+        std::string text = gbk("中(zhong") + "\xFF" + lineEnd + gbk("好(hao) ");
+        const ReadingReplacement r =
+            replaceReading(text, 0, gbk("中"), gbk("zhòng"), flag::spaces | flag::hanziLeft, ")");
+        EXPECT_EQ(text, gbk("中(zhòng") + lineEnd + gbk("好(hao) "));
+        EXPECT_EQ(r.caret, 0u);
+    }
+}
+
 TEST(ReplaceReading, ReadingLeftOfHanzi) {
     runCases(
         flag::readingLeft,

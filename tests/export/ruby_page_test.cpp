@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -222,6 +223,16 @@ TEST(RubyStyle, FontNamesStayInsideTheirDeclaration) {
     EXPECT_EQ(block.find("<script"), std::string::npos);
     EXPECT_NE(block.find("font-family:Evil/stylescriptx()/script;"), std::string::npos);
     EXPECT_NE(block.find("font-family:Noto Sans CJK SC;"), std::string::npos);
+
+    // A stray lead byte neither takes the mark-up character after it along
+    // (the page's reader sees "\xFF<" as two characters) nor stays to pair
+    // with the next character's first byte once that mark-up is gone.
+    o.fontNameHz = "A\xFF</style>\xD6;\x80}B\xB7>\xBE{C";
+    const std::string stray = rubyStyleBlock(o, StackedLayout::readingAbove);
+    EXPECT_EQ(stray.find('<', 1), stray.size() - 9);
+    EXPECT_NE(stray.find("font-family:A/styleB\xBE{C;"), std::string::npos);
+    const std::string utf8 = gbkToUtf8(stray);
+    EXPECT_EQ(std::count(utf8.begin(), utf8.end(), '{'), 3);
 }
 
 TEST(RubyExportCheck, StackedLayoutWithSpacesOnly) {

@@ -81,6 +81,8 @@ TEST(IniText, MissingSectionIsAppended) {
         {"LF file", "[Dialog]\nType=1\n", "[Dialog]\nType=1\n[Replace]\nCount=0\n"},
         {"CR LF file", "[Dialog]\r\nType=1\r\n", "[Dialog]\r\nType=1\r\n[Replace]\r\nCount=0\r\n"},
         {"no final line end", "[Dialog]\nType=1", "[Dialog]\nType=1\n[Replace]\nCount=0\n"},
+        {"final CR without its LF", "[Dialog]\r\nType=1\r",
+         "[Dialog]\r\nType=1\r\n[Replace]\r\nCount=0\r\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(setIniValues(c.before, "Replace", {{"Count", "0"}}), c.after) << c.name;
@@ -91,6 +93,14 @@ TEST(IniText, KeyAddedToUnterminatedLastSection) {
     EXPECT_EQ(setIniValues("[Dialog]\r\nType=1", "Dialog", {{"WubiVer", "2"}}),
               "[Dialog]\r\nType=1\r\nWubiVer=2\r\n");
     EXPECT_EQ(setIniValues("[Dialog]", "Dialog", {{"WubiVer", "2"}}), "[Dialog]\nWubiVer=2\n");
+    // A last line ending in a CR alone keeps its value: the CR is its line
+    // end, completed by the LF rather than pushed into the value.
+    for (const char* lf : {"\r\n", "\n"}) {
+        const std::string text = std::string("[Dialog]") + lf + "Type=1\r";
+        const std::string written = setIniValues(text, "Dialog", {{"WubiVer", "2"}});
+        EXPECT_EQ(written, text + "\n" + "WubiVer=2" + (lf == std::string("\n") ? "\n" : "\r\n"));
+        EXPECT_EQ(findIniValue(written, "Dialog", "Type"), "1");
+    }
 }
 
 TEST(IniText, ValuesComeBackAsWritten) {
