@@ -136,6 +136,13 @@ void MainDialog::waitForConversion() {
     }
 }
 
+void MainDialog::stopConversion() {
+    if (!background_) return;
+    // Its thread ends at its next piece; the pump shows nothing more of it.
+    background_->cancel();
+    convertAgain_ = false;
+}
+
 void MainDialog::ensureSimplifier(std::uint32_t flags) {
     if (!(flags & flag::traditional) || simplifier_) return;
     simplifier_ = std::make_unique<OpenccSimplifiedMapper>();
