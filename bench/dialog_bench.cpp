@@ -250,9 +250,17 @@ int runLoad(orv::ConverterCore& core, orv::MainDialog& dialog, double megabytes,
                         inputMB, seconds, gaps.longestMs(), gaps.paints(), peakMiB(),
                         static_cast<long long>(resultChars), ok ? "" : " SHORT");
             std::fflush(stdout);
-            if (!allModes) return failures;
+            if (!allModes) break;
         }
+        if (!allModes) break;
     }
+    // What the next conversion starts with on the dialog's thread: the old
+    // result goes.
+    const qsizetype chars = dialog.resultBox()->document()->characterCount();
+    const Clock::time_point clearing = Clock::now();
+    dialog.resultBox()->clear();
+    std::printf("# a result box of %lld characters cleared in %.0f ms\n",
+                static_cast<long long>(chars), msSince(clearing));
     return failures;
 }
 
