@@ -13,8 +13,8 @@
 // notation (`--modes first`: the first of them only, for a clean peak per
 // size; `--kana`: kana mode through MeCab too): one line per conversion with
 // its time, the longest gap between two paints of the progress bar (1094;
-// it is asked to repaint every 10 ms, so a long gap is a blocked event loop)
-// and the process's peak memory so far.
+// it is asked to repaint every 10 ms while it shows), the process's peak
+// memory so far and the longest time the event loop did not turn.
 //
 // The dictionaries come from ORVALIS_BENCH_START (a folder holding dat/) or
 // the repository's dat/; the text from ORVALIS_BENCH_TEXT (a UTF-8 file, see
@@ -241,14 +241,17 @@ int runLoad(orv::ConverterCore& core, orv::MainDialog& dialog, double megabytes,
             const Clock::time_point start = Clock::now();
             gaps.reset();
             dialog.convertText();
-            runUntil([&] { return !dialog.isConverting(); }, 1800000);
+            // The longest the event loop waited: the click itself, or a turn.
+            const double clickMs = msSince(start);
+            const double loopMs =
+                std::max(clickMs, runUntil([&] { return !dialog.isConverting(); }, 1800000));
             const double seconds = msSince(start) / 1000;
             const qsizetype resultChars = dialog.resultBox()->document()->characterCount();
             const bool ok = resultChars > text.size() / 4;
             failures += ok ? 0 : 1;
-            std::printf("dialog %s/%s %.1f %.2f %.0f %d %.0f %lld%s\n", notation.name, layoutName,
-                        inputMB, seconds, gaps.longestMs(), gaps.paints(), peakMiB(),
-                        static_cast<long long>(resultChars), ok ? "" : " SHORT");
+            std::printf("dialog %s/%s %.1f %.2f %.0f %d %.0f %lld %.0f%s\n", notation.name,
+                        layoutName, inputMB, seconds, gaps.longestMs(), gaps.paints(), peakMiB(),
+                        static_cast<long long>(resultChars), loopMs, ok ? "" : " SHORT");
             std::fflush(stdout);
             if (!allModes) break;
         }

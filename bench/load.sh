@@ -124,11 +124,11 @@ if [ -n "$dialog" ]; then
         fi
         grep '^#' "$scratch/load-dialog" || true
         read -r _ kib < <(tail -n 1 "$scratch/load-time")
-        # Each line: dialog MODE MB SECONDS GAP_MS PAINTS PEAK_SO_FAR RESULT_CHARS.
+        # Each line: dialog MODE MB SECONDS GAP_MS PAINTS PEAK_SO_FAR RESULT_CHARS LOOP_MS.
         grep '^dialog ' "$scratch/load-dialog" | tee -a "$scratch/load-dialog-lines" |
             awk -v kib="$kib" -v last="$(grep -c '^dialog ' "$scratch/load-dialog")" \
                 '{ n++; peak = n == last ? int(kib / 1024) : $7;
-                   print $1, $2, $3, $4, peak, "-", $5, $6 }' >> "$results"
+                   print $1, $2, $3, $4, peak, "-", $5, $9 }' >> "$results"
     }
     : > "$scratch/load-dialog-lines"
     for size in $sizes; do dialog_run "$size" --modes first; done
@@ -143,15 +143,17 @@ fi
 echo
 awk '
     { face[NR] = $1; mode[NR] = $2; mb[NR] = $3; sec[NR] = $4; peak[NR] = $5; gap[NR] = $7
+      loop[NR] = $8
       key = $1 " " $2
       if (!(key in lo) || $3 < lo[key]) { lo[key] = $3; lopeak[key] = $5 }
       if (!(key in hi) || $3 >= hi[key]) { hi[key] = $3; hipeak[key] = $5 } }
     END {
-        printf "%-6s %-22s %6s %8s %9s %9s %10s\n", "face", "mode", "MB", "seconds", "peak MiB",
-               "MiB/MB", "gap ms"
+        printf "%-6s %-22s %6s %8s %9s %9s %8s %8s\n", "face", "mode", "MB", "seconds",
+               "peak MiB", "MiB/MB", "gap ms", "loop ms"
         for (i = 1; i <= NR; i++)
-            printf "%-6s %-22s %6.1f %8.2f %9d %9.2f %10s\n", face[i], mode[i], mb[i], sec[i],
-                   peak[i], peak[i] / mb[i], gap[i] == "" ? "-" : gap[i]
+            printf "%-6s %-22s %6.1f %8.2f %9d %9.2f %8s %8s\n", face[i], mode[i], mb[i], sec[i],
+                   peak[i], peak[i] / mb[i], gap[i] == "" ? "-" : gap[i],
+                   loop[i] == "" ? "-" : loop[i]
         print ""
         print "growth of the peak from the smallest to the largest size (MiB per MB):"
         for (key in hi)
