@@ -41,11 +41,15 @@ class BackgroundConversionTest : public DialogTest {
 };
 
 TEST_F(BackgroundConversionTest, GivesTheSameResultAsAShortConversion) {
+    // Characters GBK lacks take placeholders, made on the conversion's thread.
+    text += u"表情😀和𠀀不在GBK里\n"_s;
+    dialog->setInputText(text);
     dialog->convertText();
     // Nothing is shown before the event loop runs: the text is converted
-    // elsewhere.
+    // elsewhere. The progress bar shows at once.
     EXPECT_TRUE(dialog->isConverting());
     EXPECT_TRUE(dialog->resultText().isEmpty());
+    EXPECT_FALSE(dialog->control(control::progressBar)->isHidden());
     dialog->waitForConversion();
     EXPECT_EQ(dialog->resultText(), reference(text, 0x20A0));
     EXPECT_EQ(core->lastFlags(), 0x20A0u);
