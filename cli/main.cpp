@@ -1,6 +1,7 @@
 // orvalis-cli: converts a file or standard input exactly as the dialog's
 // convert button would, with the dictionaries of ./dat.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -298,6 +299,15 @@ int writeDocument(const orv::GbkText& result, std::uint32_t flags, const orv::Ex
 
 int main(int argc, char** argv) {
     std::set_terminate(onTerminate);
+#ifdef M_MMAP_THRESHOLD
+    // Every input piece and its result are large blocks freed before the
+    // next piece. Left to itself glibc raises its mmap threshold above
+    // them once one is freed and serves the next from a heap that fragments
+    // with each piece converted on several threads, so the peak would creep
+    // up with the length of the input; below a fixed threshold they go back
+    // at once.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     const unsigned closedStreams = occupyClosedStreams();
     std::ios::sync_with_stdio(false);
     const orv::cli::ParseResult parsed =

@@ -231,6 +231,9 @@ void ClipboardWatch::clipboardChanged() {
         const std::optional<std::string> text = services_.clipboard->text();
         if (!text) continue;
         copyWait_.stop();
+        // A conversion of the text the box held before would go on filling
+        // the result box under this text's result.
+        dialog_.stopConversion();
         dialog_.setInputText(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())));
         if (captureOnly_) {
             captureOnly_ = false;

@@ -505,10 +505,7 @@ void MainDialog::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void MainDialog::clearBoxes() {
-    if (background_) {
-        background_->cancel();
-        convertAgain_ = false;
-    }
+    stopConversion();
     inputBox_->clear();
     resultBox_->clear();
 }

@@ -82,6 +82,10 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     // Processes events until no conversion runs (for callers that need the
     // finished result).
     void waitForConversion();
+    // Stops a long conversion that runs, without converting again: the
+    // boxes are about to get other text (what stays in the result box is
+    // the caller's to replace).
+    void stopConversion();
     // Texts of at least this many engine bytes are converted in the
     // background.
     void setBackgroundThreshold(std::size_t bytes) { backgroundThreshold_ = bytes; }

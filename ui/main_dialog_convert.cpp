@@ -136,6 +136,13 @@ void MainDialog::waitForConversion() {
     }
 }
 
+void MainDialog::stopConversion() {
+    if (!background_) return;
+    // Its thread ends at its next piece; the pump shows nothing more of it.
+    background_->cancel();
+    convertAgain_ = false;
+}
+
 void MainDialog::ensureSimplifier(std::uint32_t flags) {
     if (!(flags & flag::traditional) || simplifier_) return;
     simplifier_ = std::make_unique<OpenccSimplifiedMapper>();
@@ -181,6 +188,13 @@ void MainDialog::convertText() {
         core_.resultHandEdited = false;
     }
     ensureSimplifier(flags);
+    // Every character of the box takes at least one engine byte: a box with
+    // this many is long, and its text is encoded on the conversion's thread.
+    const int characters = inputBox_->document()->characterCount() - 1;
+    if (static_cast<std::size_t>(std::max(characters, 0)) >= backgroundThreshold_) {
+        startBackground(GbkText{}, flags);
+        return;
+    }
     GbkText input = engineTextFromBox(inputBox_->toPlainText());
     if (input.bytes.size() >= backgroundThreshold_)
         startBackground(std::move(input), flags);
@@ -228,7 +242,11 @@ void MainDialog::startBackground(GbkText input, std::uint32_t flags) {
     core_.setLastFlags(flags);
     BackgroundConversion::Request request;
     request.job = core_.job();
-    request.input = std::move(input);
+    // No text given: the box's text, encoded on the conversion's thread.
+    if (input.bytes.empty())
+        request.boxText = inputBox_->toPlainText();
+    else
+        request.input = std::move(input);
     request.flags = flags;
     request.threads = conversionThreads();
     request.keepPolyphones = (flags & flag::markPolyphones) != 0;
@@ -240,6 +258,9 @@ void MainDialog::startBackground(GbkText input, std::uint32_t flags) {
     backgroundDone_ = false;
     inputRevision_ = inputBox_->document()->revision();
     background_ = std::make_unique<BackgroundConversion>(std::move(request));
+    // Busy until the conversion knows how many steps it has: the text is
+    // still being encoded.
+    progressBar_->show(0);
     pumpTimer_.start();
 }
 
@@ -258,7 +279,8 @@ void MainDialog::pumpBackground() {
         for (QString& piece : ready.pieces)
             backlog_.push_back(std::move(piece));
         if (ready.progressMaximum > 0) {
-            if (progressBar_->isHidden()) progressBar_->show(ready.progressMaximum);
+            if (progressBar_->isHidden() || progressBar_->maximum() != ready.progressMaximum)
+                progressBar_->show(ready.progressMaximum);
             progressBar_->setValue(std::min(ready.progressPosition, ready.progressMaximum));
         }
         if (resultBox_->highlighter().addCharacters(background_->polyphones()))

@@ -80,6 +80,11 @@ void BackgroundConversion::cancel() {
 }
 
 void BackgroundConversion::run() {
+    if (request_.boxText) {
+        request_.input = engineTextFromBox(*request_.boxText);
+        request_.boxText.reset();
+        placeholders_ = request_.input.placeholders;
+    }
     ConversionSession session;
     DriverOptions options;
     options.simplifier = request_.job.simplifier;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +35,8 @@ class ResultSink : public PieceSink {
     CharacterSet polyphones() const;
 
   protected:
-    const Placeholders placeholders_;
+    // Set before the first piece is converted.
+    Placeholders placeholders_;
 
   private:
     const bool collectPolyphones_;
@@ -62,6 +64,10 @@ class BackgroundConversion final : public ResultSink {
     struct Request {
         ConversionJob job;
         GbkText input;
+        // The input box's text, when `input` is to be made from it on the
+        // conversion's thread: a long text takes a while to encode, and the
+        // window paints meanwhile.
+        std::optional<QString> boxText;
         std::uint32_t flags = 0;
         unsigned threads = 1;
         bool keepPolyphones = false;

@@ -14,6 +14,7 @@
 
 #include "core/converter_core.h"
 #include "platform/line_ends.h"
+#include "platform/text_codec.h"
 #include "reading/conversion_flags.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
@@ -274,6 +275,71 @@ TEST(InputPieces, PiecesConvertAsTheWholeText) {
                 EXPECT_EQ(one, input == text ? 1u : 2u);
                 EXPECT_GT(many, input == text ? 3u : 1u);
             }
+        }
+    }
+}
+
+// Every notation in every layout: a text long enough to be parted over two
+// threads gives the same whole as parted as when it is read in pieces, each
+// converted in one part after the one before.
+TEST(InputPieces, EveryNotationAndLayoutConvertsInPiecesAsTheWholeText) {
+    const std::filesystem::path startFolder = std::filesystem::path(ORVALIS_DAT_DIR).parent_path();
+    const std::string lines[] = {
+        "银行行长说：重要的事情要说三遍。\n",
+        "他长大以后当了音乐老师，每天都很快乐。\n",
+        "The 2nd edition was printed in 2019 年 10 月。\n",
+        "　全角空格开头的一行，一个七天八个不对\n",
+    };
+    // Just over the size the engine parts a text at, counted in the GBK the
+    // engine converts.
+    std::string text;
+    while (utf8ToGbk(text).bytes.size() < kPartedMinimum + kPartedMinimum / 16)
+        for (int k = 0; k < 400; ++k)
+            text += lines[k % 4];
+    ConverterCore core(CoreEnvironment{startFolder});
+    core.readSettings();
+    core.loadReplacementRules();
+    SilentReporter reporter;
+    core.loadDictionaries(reporter);
+    core.settings().lineWrapOn = 0;
+
+    const struct {
+        const char* name;
+        std::uint32_t flags;
+        ModeSwitches modes;
+        int wubiVersion;
+    } notations[] = {
+        {"tone digits", flag::toneDigits, {}, 1},
+        {"tone marks", flag::toneMarks, {}, 1},
+        {"bopomofo", flag::bopomofo | flag::toneMarks, {}, 1},
+        {"alternative notation", 0, {true, false}, 1},
+        {"Wubi-86", 0, {false, true}, 1},
+        {"Wubi-98", 0, {false, true}, 2},
+    };
+    const std::uint32_t layouts[] = {0, flag::readingAbove, flag::hanziAbove, flag::hanziLeft,
+                                     flag::readingLeft};
+    for (const auto& notation : notations) {
+        core.modes = notation.modes;
+        core.settings().wubiVer = notation.wubiVersion;
+        for (const std::uint32_t layout : layouts) {
+            const std::uint32_t flags = notation.flags | layout | flag::spaces;
+            auto convert = [&](std::size_t pieceSize, unsigned threads) {
+                InputFile file(text);
+                InputPieces pieces(file.fd, InputEncoding::detect, 1, pieceSize);
+                GbkText piece;
+                std::string result;
+                for (bool after = false; pieces.next(piece); after = pieces.endedLine()) {
+                    ConvertOptions options;
+                    options.afterLineEnd = after;
+                    options.threads = threads;
+                    result +=
+                        gbkToUtf8(core.convert(piece.bytes, flags, options), piece.placeholders);
+                }
+                return result;
+            };
+            // Pieces too short to be parted against the whole text parted.
+            EXPECT_TRUE(convert(kPartedMinimum / 3, 2) == convert(kInputPieceSize, 2))
+                << notation.name << std::hex << " 0x" << flags;
         }
     }
 }

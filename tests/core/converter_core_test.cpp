@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "dictionary/scrambled_file.h"
@@ -175,6 +177,83 @@ TEST_F(Core, ConversionsOnAnotherThreadNeverSeeHalfBuiltTables) {
     done = true;
     converting.join();
     EXPECT_EQ(odd, 0);
+}
+
+// Hands the pieces of a long conversion on and, once the first has come,
+// holds the rest back until the test has changed the core's tables.
+class PausingSink final : public PieceSink {
+  public:
+    bool deliver(std::string& piece) override {
+        std::unique_lock lock(mutex_);
+        if (result.empty()) {
+            firstCame_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return released_; });
+        }
+        result += piece;
+        ++pieces;
+        return true;
+    }
+    void waitForFirstPiece() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return firstCame_; });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    std::string result;  // read after the conversion's thread has ended
+    int pieces = 0;
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool firstCame_ = false;
+    bool released_ = false;
+};
+
+// The dialog converts a long text on a thread of its own with a job taken
+// when it starts. A reload with a changed table, an added phrase and a
+// switch to another notation while it runs reach the next conversion; the
+// running one ends with the tables and the notation it started with, in
+// every piece.
+TEST_F(Core, ALongConversionEndsWithTheTablesItStartedWith) {
+    ASSERT_TRUE(writeScrambledFile(ZHONG " khk,kh\r\n", dat() / "e9.dat"));
+    auto core = started();
+    std::string text;
+    while (text.size() < (std::size_t{1} << 20))
+        text += HAO JIA ZHONG "\n";
+
+    const ConversionJob job = core->job();
+    PausingSink sink;
+    bool whole = false;
+    std::thread converting([&] {
+        ConversionSession session;
+        DriverOptions options;
+        options.threads = 2;
+        std::string input = text;
+        whole = runConversionStream(*job.dictionary, job.switches, session, input, flag::toneDigits,
+                                    options, sink);
+    });
+    sink.waitForFirstPiece();
+    writeReadings(ZHONG "zhang1\r\n" JIA "jia1\r\n" HAO "hao3\r\n");
+    core->loadDictionaries(reporter);
+    EXPECT_TRUE(core->addPhrases(JIA, "jie5", HAO JIA).mapChanged);
+    core->modes.wubiCodes = true;
+    sink.release();
+    converting.join();
+
+    ASSERT_TRUE(whole);
+    EXPECT_GT(sink.pieces, 2);
+    std::string expected;
+    for (std::size_t k = 0; k < text.size() / 7; ++k)
+        expected += "hao3jia1zhong1\n";
+    EXPECT_TRUE(sink.result == expected) << "a piece was converted with other tables";
+
+    EXPECT_EQ(convert(*core, ZHONG, 0), "khk");
+    core->modes.wubiCodes = false;
+    EXPECT_EQ(convert(*core, HAO JIA ZHONG, flag::toneDigits), "hao3jie5zhang1");
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <functional>
 
+#include "box_text.h"
 #include "control_ids.h"
 #include "dialog_fixture.h"
 #include "polyphone_highlighter.h"
 #include "reading/conversion_flags.h"
+#include "small_dialogs.h"
 #include "text_boxes.h"
 
 namespace orv::test {
@@ -38,11 +41,15 @@ class BackgroundConversionTest : public DialogTest {
 };
 
 TEST_F(BackgroundConversionTest, GivesTheSameResultAsAShortConversion) {
+    // Characters GBK lacks take placeholders, made on the conversion's thread.
+    text += u"表情😀和𠀀不在GBK里\n"_s;
+    dialog->setInputText(text);
     dialog->convertText();
     // Nothing is shown before the event loop runs: the text is converted
-    // elsewhere.
+    // elsewhere. The progress bar shows at once.
     EXPECT_TRUE(dialog->isConverting());
     EXPECT_TRUE(dialog->resultText().isEmpty());
+    EXPECT_FALSE(dialog->control(control::progressBar)->isHidden());
     dialog->waitForConversion();
     EXPECT_EQ(dialog->resultText(), reference(text, 0x20A0));
     EXPECT_EQ(core->lastFlags(), 0x20A0u);
@@ -59,6 +66,80 @@ TEST_F(BackgroundConversionTest, AnOptionChangedMeanwhileConvertsAfresh) {
     dialog->waitForConversion();
     EXPECT_EQ(core->lastFlags(), 0x2081u);
     EXPECT_EQ(dialog->resultText(), reference(text, 0x2081));
+}
+
+// Clicks on layouts and notations in quick succession, each while the
+// conversion of the one before still fills the result box: the box ends
+// with the whole text in the last choice, nothing of the earlier ones.
+TEST_F(BackgroundConversionTest, OptionsClickedInQuickSuccessionLeaveTheLastChoiceOnly) {
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"reading line above", [&] { button(control::layoutReadingAbove)->click(); }},
+        {"bopomofo", [&] { button(control::bopomofo)->click(); }},
+        {"hanzi left", [&] { button(control::layoutHanziLeft)->click(); }},
+        {"alternative notation", [&] { button(control::altNotation)->click(); }},
+        {"bopomofo off", [&] { button(control::bopomofo)->click(); }},
+        {"Wubi", [&] { button(control::wubi)->click(); }},
+        {"Wubi-98", [&] { dialog->runCommand(command::wubiVersion); }},
+        {"hanzi line above", [&] { button(control::layoutHanziAbove)->click(); }},
+        {"Wubi off", [&] { button(control::wubi)->click(); }},
+        {"tone digits", [&] { button(control::toneDigits)->click(); }},
+        {"reading left", [&] { button(control::layoutReadingLeft)->click(); }},
+    };
+    dialog->convertText();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_TRUE(dialog->isConverting());
+        QTest::qWait(15);  // a few pieces reach the box
+        step.act();
+    }
+    dialog->waitForConversion();
+    const std::uint32_t flags = dialog->flagsFromControls();
+    EXPECT_EQ(core->lastFlags(), flags);
+    EXPECT_TRUE(core->modes.altNotation);
+    EXPECT_FALSE(core->modes.wubiCodes);
+    EXPECT_EQ(dialog->resultText(), reference(text, flags));
+}
+
+// A conversion's text converted with the tables the core holds now.
+QString convertedNow(ConverterCore& core, const QString& text, std::uint32_t flags) {
+    GbkText input = engineTextFromBox(text);
+    return boxTextFromEngine(ConverterCore::convertWith(core.job(), input.bytes, flags),
+                             input.placeholders);
+}
+
+// An added phrase reaches the next conversion, not the one running; a
+// reload while one runs starts it afresh with the tables read. Either way
+// the box never holds pieces converted with different tables.
+TEST_F(BackgroundConversionTest, TablesChangedMeanwhileReachTheNextConversionWhole) {
+    // Long enough that the box is still filling when the tables change.
+    text = text.repeated(6);
+    dialog->setInputText(text);
+    const std::uint32_t flags = 0x20A0;
+    const QString before = convertedNow(*core, text, flags);
+    dialog->convertText();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->resultText().isEmpty(); }, 20000));
+    ASSERT_TRUE(dialog->isConverting());
+    ASSERT_TRUE(core->addPhrases(toGbk(u"说"_s), "shui4", toGbk(u"长说"_s)).mapChanged);
+    const QString added = convertedNow(*core, text, flags);
+    ASSERT_NE(added, before);
+    dialog->waitForConversion();
+    EXPECT_EQ(dialog->resultText(), before);
+
+    dialog->convertText();
+    dialog->waitForConversion();
+    EXPECT_EQ(dialog->resultText(), added);
+
+    // The reload forgets the phrase that was never saved.
+    dialog->convertText();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->resultText().isEmpty(); }, 20000));
+    ASSERT_TRUE(dialog->isConverting());
+    ASSERT_TRUE(dialog->runCommand(command::reloadDictionaries));
+    dialog->waitForConversion();
+    EXPECT_EQ(dialog->resultText(), before);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(BackgroundConversionTest, ClearingStopsIt) {

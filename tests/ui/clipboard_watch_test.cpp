@@ -3,7 +3,11 @@
 // result boxes, which keys are sent to which window, and what the clipboard
 // holds before and after a paste-back.
 #include <QAbstractButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <set>
 
 #include "box_text.h"
 #include "clipboard_watch.h"
@@ -337,6 +341,70 @@ TEST_F(ClipboardWatchTest, ALongTextIsConvertedOffTheDialogsThreadThenPastedBack
     EXPECT_EQ(dialog->resultText(), converted);
     EXPECT_EQ(clipboard.content(), utf8(converted));
     EXPECT_EQ(keys.events(), kPaste);
+}
+
+// Another program puts a new text on the clipboard every 10 ms, 300 times, short ones and now and
+// then one long enough to be converted on another thread, while the dialog is still converting a
+// long text of its own. Every result shown is the whole of the text loaded with it, and the last
+// text copied is the one that stays converted.
+TEST_F(ClipboardWatchTest, ATextCopiedEveryTenMillisecondsIsNeverLostNorMixed) {
+    startWatching("Type=160");
+    dialog->setBackgroundThreshold(4096);
+    // Each text carries its number on every line; a result that shows
+    // another number holds pieces of another text.
+    auto textNumber = [](int n) {
+        const int lines = n % 7 == 3 ? 300 : 1 + n % 3;
+        QString text;
+        for (int k = 0; k < lines; ++k)
+            text += u"第%1次：银行行长说重要的事情要说三遍。\n"_s.arg(n);
+        return text;
+    };
+    auto numbersIn = [](const QString& text) {
+        std::set<int> numbers;
+        static const QRegularExpression digits(u"\\d+"_s);
+        for (auto it = digits.globalMatch(text); it.hasNext();)
+            numbers.insert(it.next().captured().toInt());
+        return numbers;
+    };
+    int handled = 0;
+    std::vector<std::string> faults;
+    QObject::connect(&watch(), &ClipboardWatch::clipboardTextHandled, [&] {
+        ++handled;
+        const std::set<int> in = numbersIn(dialog->inputText());
+        const std::set<int> out = numbersIn(dialog->resultText());
+        const auto lines = [](const QString& t) { return t.count(u'\n'); };
+        if (in.size() != 1 || out != in ||
+            lines(dialog->resultText()) != lines(dialog->inputText()))
+            faults.push_back(dialog->inputText().left(12).toStdString() + " -> " +
+                             dialog->resultText().left(40).toStdString());
+    });
+
+    dialog->setInputText(textNumber(3).repeated(20));
+    dialog->convertText();
+    ASSERT_TRUE(dialog->isConverting());
+    int copied = 0;
+    QTimer copying;
+    QObject::connect(&copying, &QTimer::timeout, [&] {
+        // Between two texts the box shows the last one loaded, or (while a
+        // long one converts elsewhere) the one before it.
+        const std::set<int> in = numbersIn(dialog->inputText());
+        const std::set<int> out = numbersIn(dialog->resultText());
+        if (!watch().converting() && !std::includes(in.begin(), in.end(), out.begin(), out.end()))
+            faults.push_back("between texts: " + dialog->resultText().left(40).toStdString());
+        clipboard.putForeignText(utf8(textNumber(++copied)));
+    });
+    // Three seconds' worth, however long a slow build takes to handle them.
+    copying.start(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return copied >= 300; }, 60000));
+    copying.stop();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !watch().converting() && !dialog->isConverting(); }, 20000));
+
+    EXPECT_GT(handled, copied / 2);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " mixed, first: " << faults.front();
+    const QString last = textNumber(copied);
+    EXPECT_EQ(dialog->inputText(), last);
+    EXPECT_EQ(dialog->resultText(), reference(last, 160));
 }
 
 TEST_F(ClipboardWatchTest, ClosingTheDialogLeavesTheClipboardAlone) {
