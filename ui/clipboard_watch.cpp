@@ -275,6 +275,7 @@ void ClipboardWatch::startBackground(GbkText input, std::uint32_t flags) {
     request.keepPolyphones = (flags & flag::markPolyphones) != 0;
     backgroundText_.clear();
     dialog_.resultBox()->highlighter().clearCharacters();
+    dialogConversionsAtStart_ = dialog_.conversionsAsked();
     background_ = std::make_unique<BackgroundConversion>(std::move(request));
     pumpTimer_.start();
 }
@@ -293,6 +294,10 @@ void ClipboardWatch::pumpBackground() {
     conversion->join();
     if (!conversion->complete()) return;
     const std::uint32_t flags = conversion->flags();
+    if (dialog_.conversionsAsked() != dialogConversionsAtStart_) {
+        finishConversion(conversion->input(), std::move(backgroundText_), flags, false);
+        return;
+    }
     core_.setLastFlags(flags);
     if (flags & flag::segmentation)
         core_.setPreSegmentationText(conversion->session().preSegmentationText);
@@ -300,19 +305,21 @@ void ClipboardWatch::pumpBackground() {
     finishConversion(conversion->input(), std::move(backgroundText_), flags);
 }
 
-void ClipboardWatch::finishConversion(const GbkText& converted, QString result,
-                                      std::uint32_t flags) {
-    // The input box shows the words the text was cut into.
-    if (flags & flag::segmentation)
-        dialog_.setInputText(boxTextFromEngine(converted.bytes, converted.placeholders));
+void ClipboardWatch::finishConversion(const GbkText& converted, QString result, std::uint32_t flags,
+                                      bool showInBoxes) {
     const AppSettings& settings = core_.settings();
     if ((flags & (flag::hanziLeft | flag::readingLeft)) && !settings.kanaMode)
         result =
             boxTextFromEngine(settings.markFront) + result + boxTextFromEngine(settings.markEnd);
-    PolyphoneHighlighter& highlighter = dialog_.resultBox()->highlighter();
-    highlighter.setColour(qColour(settings.duoYinZiColor));
-    highlighter.setEnabled((flags & flag::markPolyphones) != 0);
-    dialog_.setResultText(result);
+    if (showInBoxes) {
+        // The input box shows the words the text was cut into.
+        if (flags & flag::segmentation)
+            dialog_.setInputText(boxTextFromEngine(converted.bytes, converted.placeholders));
+        PolyphoneHighlighter& highlighter = dialog_.resultBox()->highlighter();
+        highlighter.setColour(qColour(settings.duoYinZiColor));
+        highlighter.setEnabled((flags & flag::markPolyphones) != 0);
+        dialog_.setResultText(result);
+    }
     pasteBack(result);
     Q_EMIT clipboardTextHandled();
 }

@@ -88,7 +88,9 @@ class ClipboardWatch final : public QObject {
     void convertAndPasteBack();
     void startBackground(GbkText input, std::uint32_t flags);
     void pumpBackground();
-    void finishConversion(const GbkText& converted, QString result, std::uint32_t flags);
+    // Pastes `result` back; with `showInBoxes` the dialog's boxes show it too.
+    void finishConversion(const GbkText& converted, QString result, std::uint32_t flags,
+                          bool showInBoxes = true);
     void pasteBack(const QString& result);
     bool isOwnWindow(const ForeignWindow& window) const;
     void forgetTarget();
@@ -108,6 +110,11 @@ class ClipboardWatch final : public QObject {
     QTimer copyWait_;    // the copied text is late
 
     std::unique_ptr<BackgroundConversion> background_;
+    // The dialog's count of conversions when the long one started: a
+    // conversion the user asks for meanwhile (an option clicked) shows the
+    // box's text in the newer way, and this result only goes back to the
+    // other program.
+    std::uint64_t dialogConversionsAtStart_ = 0;
     QString backgroundText_;
     QTimer pumpTimer_;
 };

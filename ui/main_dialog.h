@@ -90,6 +90,9 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     // background.
     void setBackgroundThreshold(std::size_t bytes) { backgroundThreshold_ = bytes; }
     std::size_t backgroundThreshold() const { return backgroundThreshold_; }
+    // How many conversions of the input box have been asked for: a result
+    // prepared elsewhere since a count was taken is older than the box's.
+    std::uint64_t conversionsAsked() const { return conversionsAsked_; }
 
     // The option word of the controls, and the controls set from one (the
     // bits that are restored from "Type").
@@ -279,6 +282,7 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     bool backgroundDone_ = false;            // the running conversion made its last piece
     Placeholders segmentationPlaceholders_;  // of the text kept before segmenting
     bool convertAgain_ = false;
+    std::uint64_t conversionsAsked_ = 0;
     int inputRevision_ = 0;
 };
 

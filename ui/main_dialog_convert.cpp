@@ -169,6 +169,7 @@ void MainDialog::prepareHighlighter(std::uint32_t flags) {
 }
 
 void MainDialog::convertText() {
+    ++conversionsAsked_;
     if (background_) {
         // The running conversion stops at its next piece; this one follows.
         background_->cancel();

@@ -343,6 +343,28 @@ TEST_F(ClipboardWatchTest, ALongTextIsConvertedOffTheDialogsThreadThenPastedBack
     EXPECT_EQ(keys.events(), kPaste);
 }
 
+// An option clicked while a long clipboard text converts elsewhere converts
+// the box again: the box shows that result alone, and the other program
+// still gets the text converted as it was asked for.
+TEST_F(ClipboardWatchTest, AnOptionClickedWhileALongClipboardTextConvertsWins) {
+    startWatching("Type=32");
+    dialog->setBackgroundThreshold(64);
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += u"银行行长说：你好，中国！\n"_s;
+    windows.setUnderPointer(kEditor);
+    ASSERT_TRUE(library.sendHotkey(false));
+    clipboard.putForeignText(utf8(text));
+    ASSERT_TRUE(watch().converting());
+    button(control::toneDigits)->click();
+    const std::uint32_t flags = dialog->flagsFromControls();
+    ASSERT_NE(flags, 32u);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !watch().converting() && !dialog->isConverting(); }, 20000));
+    EXPECT_EQ(dialog->resultText(), reference(text, flags));
+    EXPECT_EQ(clipboard.content(), utf8(reference(text, 32)));
+}
+
 // Another program puts a new text on the clipboard every 10 ms, 300 times, short ones and now and
 // then one long enough to be converted on another thread, while the dialog is still converting a
 // long text of its own. Every result shown is the whole of the text loaded with it, and the last
