@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/word_export.h"
+#include "fuzz_input.h"
 #include "platform/word_processor.h"
 #include "temp_dir.h"
 
@@ -25,30 +26,12 @@ class Keep final : public orv::DocumentViewer {
     std::string xml;
 };
 
-class Input {
-  public:
-    explicit Input(std::string_view bytes) : bytes_(bytes) {}
-    bool empty() const { return bytes_.empty(); }
-    unsigned byte() {
-        if (bytes_.empty()) return 0;
-        const auto b = static_cast<unsigned char>(bytes_.front());
-        bytes_.remove_prefix(1);
-        return b;
-    }
-    std::string text() {
-        const std::size_t n = std::min<std::size_t>(byte() % 5, bytes_.size());
-        std::string t(bytes_.substr(0, n));
-        bytes_.remove_prefix(n);
-        return t;
-    }
-    std::string rest() {
-        std::string t(bytes_);
-        bytes_ = {};
-        return t;
-    }
-
-  private:
-    std::string_view bytes_;
+// Texts of at most four bytes: the calls' order, not their texts, is what
+// this target tries out.
+struct Input : orv::fuzz::Input {
+    using orv::fuzz::Input::Input;
+    std::string text() { return std::string(orv::fuzz::Input::text(4)); }
+    std::string rest() { return std::string(orv::fuzz::Input::rest()); }
 };
 
 using orv::InvokeKind;

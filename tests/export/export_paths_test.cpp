@@ -211,10 +211,3 @@ TEST_F(ExportPaths, AnOverwrittenExportSurvivesEveryFailureHalfWay) {
 
 }  // namespace
 }  // namespace orv
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -396,10 +396,3 @@ TEST(HtmlExportFromDialog, TheResultBoxReadBack) {
 
 }  // namespace
 }  // namespace orv
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
