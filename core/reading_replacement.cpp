@@ -141,12 +141,10 @@ std::size_t replaceAfterCharacter(std::string& text, std::size_t tip, std::strin
     const std::string_view close = markRight.empty() ? std::string_view(")") : markRight;
     const std::string_view view(text);
     std::size_t to = from;
-    // A lead byte takes no byte below 0x40 with it: a stray one before a line
-    // end must not carry the reading over into the next line.
+    // Characters as the text boundary reads them: a stray lead byte before
+    // a line end must not carry the reading over into the next line.
     while (to < view.size() && !gbk::isSpace(view[to]) && view.substr(to, close.size()) != close)
-        to += gbk::charLength(view, to) == 2 && static_cast<unsigned char>(view[to + 1]) >= 0x40
-                  ? 2
-                  : 1;
+        to += gbk::isPair(view, to) ? 2 : 1;
     if (to != from) text.replace(from, to - from, newReading);
     return tip;
 }

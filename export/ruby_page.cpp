@@ -161,24 +161,15 @@ class BodyWriter final : public RubyWalkVisitor {
 // A font name goes into a declaration of the style element: characters that
 // would end the declaration, the rule or the element are left out.
 // The name is taken apart as the text boundary reads it into the page's
-// UTF-8: only a lead byte 0x81-0xFE with a second byte 0x40-0xFE (not 0x7F)
-// makes a character; any other byte stands alone, so in "\xFF<" or "\x80}"
-// the second byte is mark-up that must go too. A byte 0x80 or above that
-// makes no character goes as well: it names nothing, and once the mark-up
-// after it is gone it would pair with the next character's first byte and
-// set that character's second byte free ("\xB7>\xBE{" would read "\xB7\xBE"
-// and "{").
-bool readAsPair(std::string_view text, std::size_t pos) {
-    if (pos + 1 >= text.size()) return false;
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    const auto trail = static_cast<unsigned char>(text[pos + 1]);
-    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
-}
-
+// UTF-8 (gbk::isPair), so in "\xFF<" or "\x80}" the second byte is mark-up
+// that must go too. A byte 0x80 or above that makes no character goes as
+// well: it names nothing, and once the mark-up after it is gone it would
+// pair with the next character's first byte and set that character's second
+// byte free ("\xB7>\xBE{" would read "\xB7\xBE" and "{").
 std::string cssFontName(std::string_view name) {
     std::string out;
     for (std::size_t i = 0, n = 1; i < name.size(); i += n) {
-        n = readAsPair(name, i) ? 2 : 1;
+        n = gbk::isPair(name, i) ? 2 : 1;
         if (n == 1 && (gbk::isLeadByte(name[i]) ||
                        std::string_view("<>{};").find(name[i]) != std::string_view::npos))
             continue;

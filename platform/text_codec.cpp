@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "text/ascii.h"
+#include "text/gbk.h"
 #include "text/utf8.h"
 
 namespace orv {
@@ -41,12 +42,8 @@ bool inRange(const CodeRange& r, unsigned code) {
            trail <= r.trailLast && trail != 0x7F;
 }
 
-constexpr bool isGbkLead(unsigned char b) {
-    return b >= 0x81 && b <= 0xFE;
-}
-constexpr bool isGbkTrail(unsigned char b) {
-    return b >= 0x40 && b <= 0xFE && b != 0x7F;
-}
+using gbk::isPairLead;
+using gbk::isPairTrail;
 
 std::uint32_t userDefinedCodePoint(unsigned code) {
     const unsigned lead = code >> 8, trail = code & 0xFF;
@@ -521,8 +518,8 @@ std::size_t decodeGbkInto(std::string_view gbk, GbkText& result, PlaceholderPool
         i = copyAscii(gbk, i, crLf, out);
         while (i < n && static_cast<unsigned char>(gbk[i]) >= 0x80) {
             const auto lead = static_cast<unsigned char>(gbk[i]);
-            const bool pair =
-                isGbkLead(lead) && i + 1 < n && isGbkTrail(static_cast<unsigned char>(gbk[i + 1]));
+            const bool pair = isPairLead(lead) && i + 1 < n &&
+                              isPairTrail(static_cast<unsigned char>(gbk[i + 1]));
             const unsigned code = pair ? (lead << 8) | static_cast<unsigned char>(gbk[i + 1]) : 0;
             const std::uint32_t packed = pair ? t.gbkToUtf8[code] : 0;
             const std::size_t length = (packed >> 24) & 3;
@@ -644,7 +641,7 @@ void walkEngineText(std::string_view gbk, bool lfLineEnds, ChunkWriter& out, Bro
             ++i;
             continue;
         }
-        if (!isGbkLead(b0) || i + 1 >= n || !isGbkTrail(static_cast<unsigned char>(gbk[i + 1]))) {
+        if (!isPairLead(b0) || i + 1 >= n || !isPairTrail(static_cast<unsigned char>(gbk[i + 1]))) {
             broken(b0);
             ++i;
             continue;
@@ -777,9 +774,9 @@ Reading readAsGbk(std::string_view head, bool whole, std::size_t enough) {
         i += asciiRun(head, i);
         if (i >= head.size()) break;
         const auto lead = static_cast<unsigned char>(head[i]);
-        if (i + 1 == head.size() && isGbkLead(lead) && !whole) break;
-        const bool pair = isGbkLead(lead) && i + 1 < head.size() &&
-                          isGbkTrail(static_cast<unsigned char>(head[i + 1]));
+        if (i + 1 == head.size() && isPairLead(lead) && !whole) break;
+        const bool pair = isPairLead(lead) && i + 1 < head.size() &&
+                          isPairTrail(static_cast<unsigned char>(head[i + 1]));
         if (!pair) {
             ++r.broken;
             ++i;

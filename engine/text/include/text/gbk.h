@@ -27,6 +27,21 @@ inline std::size_t charLength(std::string_view text, std::size_t pos) {
     return isLeadByte(text[pos]) && pos + 1 < text.size() ? 2 : 1;
 }
 
+// The bytes the text boundary reads as one GBK character: a first byte
+// 0x81-0xFE and a second byte 0x40-0xFE other than 0x7F. Any other byte
+// stands alone, whatever follows it (it reads as U+FFFD).
+constexpr bool isPairLead(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}
+constexpr bool isPairTrail(unsigned char c) {
+    return c >= 0x40 && c <= 0xFE && c != 0x7F;
+}
+// Whether the bytes at `pos` make such a character.
+inline bool isPair(std::string_view text, std::size_t pos) {
+    return pos + 1 < text.size() && isPairLead(static_cast<unsigned char>(text[pos])) &&
+           isPairTrail(static_cast<unsigned char>(text[pos + 1]));
+}
+
 // The 16-bit code of the two-byte character at `pos` (lead byte high).
 inline unsigned code(std::string_view text, std::size_t pos) {
     return (static_cast<unsigned char>(text[pos]) << 8) | static_cast<unsigned char>(text[pos + 1]);
