@@ -652,18 +652,11 @@ void MainDialog::loadFile(const QString& path) {
     // A file is text up to its first NUL character. UTF-16 has NUL bytes
     // in most characters (中 is 2D 4E, 😀 3D D8 00 DE): it becomes UTF-8
     // before the cut.
-    InputEncoding encoding = InputEncoding::detect;
-    const EncodingChoice choice = chooseEncoding(text, encoding, true);
-    if (choice.encoding == SourceEncoding::utf16le || choice.encoding == SourceEncoding::utf16be) {
-        Utf16Reader reader(choice.encoding == SourceEncoding::utf16be);
-        std::string utf8;
-        reader.append(std::string_view(text).substr(choice.skip), utf8);
-        reader.finish(utf8);
-        text = std::move(utf8);
-        encoding = InputEncoding::utf8;
-    }
+    const SourceEncoding read = chooseEncoding(text, InputEncoding::detect, true).encoding;
+    const bool utf16 = read == SourceEncoding::utf16le || read == SourceEncoding::utf16be;
+    if (utf16) text = decodeToUtf8(text);
     if (const std::size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-    const GbkText gbk = decodeInput(text, encoding);
+    const GbkText gbk = decodeInput(text, utf16 ? InputEncoding::utf8 : InputEncoding::detect);
     setInputText(boxTextFromEngine(gbk.bytes, gbk.placeholders));
     convertText();
 }
