@@ -95,6 +95,31 @@ class ExportPaths : public ::testing::Test {
         dialog.waitForConversion();
     }
 
+    // The page command, saving to `path` and opening nothing.
+    HtmlExportOutcome exportPage(const QString& path) {
+        HtmlExportServices html;
+        html.chooseOptions = [](QWidget*, ConverterCore&) { return true; };
+        html.chooseFile = [&](QWidget*) { return path; };
+        html.open = [](const QString&) {};
+        return runHtmlExport(&dialog, dialog.resultText(), core.lastFlags(), core, prompts, html);
+    }
+
+    // The Word command as a fast export ("快速导出") to `path`.
+    WordCommandOutcome exportDocument(const QString& path) {
+        WordExportServices word;
+        word.chooseOptions = [](QWidget*, ConverterCore& c, ExportOptionsDialog::Purpose) {
+            c.settings().exportOptions.fastExport = 1;
+            return true;
+        };
+        word.chooseFile = [&](QWidget*) { return path; };
+        word.open = [](const QString&) {};
+        HtmlClipboard clipboard;
+        DesktopDocumentViewer viewer{[](const QString&) {}};
+        WordProcessorServers servers{clipboard, viewer};
+        WordExports exports(servers, clipboard, word);
+        return exports.runWord(&dialog, dialog.resultText(), core.lastFlags(), core, prompts);
+    }
+
     static constexpr std::uint32_t kFlags = flag::readingAbove | flag::spaces | flag::toneDigits;
     TempDir dir;
     ConverterCore core;
@@ -115,30 +140,13 @@ TEST_F(ExportPaths, CharactersOutsideGbkReachEveryExportInPlace) {
 
     // The page: under the readings, the text typed.
     const QString page = QString::fromStdString((dir.path() / "Orvalis.html").string());
-    HtmlExportServices html;
-    html.chooseOptions = [](QWidget*, ConverterCore&) { return true; };
-    html.chooseFile = [&](QWidget*) { return page; };
-    html.open = [](const QString&) {};
-    ASSERT_EQ(runHtmlExport(&dialog, result, core.lastFlags(), core, prompts, html),
-              HtmlExportOutcome::written);
+    ASSERT_EQ(exportPage(page), HtmlExportOutcome::written);
     const std::string pageFile = readFileBytes(page.toStdString()).value_or("");
     EXPECT_EQ(pageBaseText(pageFile), withoutBlanks(test::kOutsideGbkText)) << pageFile;
 
     // The document, saved at once ("快速导出"), read back with libzip.
     const QString docx = QString::fromStdString((dir.path() / "Orvalis.docx").string());
-    WordExportServices word;
-    word.chooseOptions = [](QWidget*, ConverterCore& c, ExportOptionsDialog::Purpose) {
-        c.settings().exportOptions.fastExport = 1;
-        return true;
-    };
-    word.chooseFile = [&](QWidget*) { return docx; };
-    word.open = [](const QString&) {};
-    HtmlClipboard clipboard;
-    DesktopDocumentViewer viewer{[](const QString&) {}};
-    WordProcessorServers servers{clipboard, viewer};
-    WordExports exports(servers, clipboard, word);
-    ASSERT_EQ(exports.runWord(&dialog, result, core.lastFlags(), core, prompts),
-              WordCommandOutcome::written);
+    ASSERT_EQ(exportDocument(docx), WordCommandOutcome::written);
     const auto xml = zipEntry(docx.toStdString(), "word/document.xml");
     ASSERT_TRUE(xml);
     EXPECT_EQ(withoutBlanks(documentBaseText(*xml)), withoutBlanks(test::kOutsideGbkText)) << *xml;
@@ -185,25 +193,8 @@ TEST_F(ExportPaths, AnOverwrittenExportSurvivesEveryFailureHalfWay) {
     // The commands tell the user; none claims a file it could not write.
     const QString blocked = QString::fromStdString((dir.path() / "a-file" / "x").string());
     ASSERT_TRUE(writeFileBytes(dir.path() / "a-file", old));
-    HtmlExportServices html;
-    html.chooseOptions = [](QWidget*, ConverterCore&) { return true; };
-    html.chooseFile = [&](QWidget*) { return blocked; };
-    html.open = [](const QString&) {};
-    EXPECT_EQ(runHtmlExport(&dialog, result, core.lastFlags(), core, prompts, html),
-              HtmlExportOutcome::failed);
-    WordExportServices word;
-    word.chooseOptions = [](QWidget*, ConverterCore& c, ExportOptionsDialog::Purpose) {
-        c.settings().exportOptions.fastExport = 1;
-        return true;
-    };
-    word.chooseFile = [&](QWidget*) { return blocked; };
-    word.open = [](const QString&) {};
-    HtmlClipboard clipboard;
-    DesktopDocumentViewer viewer{[](const QString&) {}};
-    WordProcessorServers servers{clipboard, viewer};
-    WordExports exports(servers, clipboard, word);
-    EXPECT_EQ(exports.runWord(&dialog, result, core.lastFlags(), core, prompts),
-              WordCommandOutcome::failed);
+    EXPECT_EQ(exportPage(blocked), HtmlExportOutcome::failed);
+    EXPECT_EQ(exportDocument(blocked), WordCommandOutcome::failed);
     EXPECT_EQ(prompts.messages,
               (std::vector<QString>{u"产生失败!\n\t墨河生"_s, u"产生失败!\n\t墨河生"_s}));
     EXPECT_EQ(readFileBytes(dir.path() / "a-file"), old);
