@@ -25,14 +25,15 @@ def model(readings, phrases=None):
     return build_readings.Model(dict(readings), dict(phrases or {}))
 
 
-def learn(m, corpora, word_phrases=None):
-    """Learns with word data that list `word_phrases` (reading -> phrases)."""
+def learn(m, corpora, word_phrases=None, words=()):
+    """Learns with word data that list `word_phrases` (reading -> phrases)
+    and hold `words`."""
     word_phrases = word_phrases or {}
 
     def reselect(ch, default):
         return {w: r for r, ws in word_phrases.items() if r != default for w in ws}
 
-    return corpus_learning.learn(m, corpora, reselect, lambda w: True)
+    return corpus_learning.learn(m, corpora, reselect, lambda w: True, lambda w: w in words)
 
 
 class CorpusVeto(unittest.TestCase):
@@ -71,6 +72,28 @@ class CorpusVeto(unittest.TestCase):
         _, added, removed = learn(m, corpora)
         self.assertEqual((added, removed), (0, 1))
         self.assertNotIn("困难", m.phrases_of("难"))
+
+    def test_a_well_sampled_corpus_needs_a_clear_gain_for_a_minority_default(self):
+        # 钉 ding1 by default. Read ding4 with 钉子 listed as ding1, six
+        # sentences the lists do not settle gain and four lose: a gain of two
+        # over ten differing sentences. Where the corpus holds fifty sentences
+        # of 钉 that is noise; where it holds twenty it must not read worse.
+        differing = [sentence("把它[钉]进去", "ding4")] * 6 + [sentence("打着鼻[钉]", "ding1")] * 4
+        for settled, expected in ((40, "ding1"), (10, "ding4")):
+            with self.subTest(sentences=settled + len(differing)):
+                m = model({"钉": ["ding1", "ding4"]})
+                corpus = [sentence("[钉]子", "ding1")] * settled + differing
+                learn(m, {"a": corpus, "b": []}, {"ding1": ["钉子"]})
+                self.assertEqual(m.default_of("钉"), expected)
+
+    def test_a_word_of_the_lists_is_learned_before_a_shorter_window(self):
+        # Every window of the sentence reads it right alone; without a word
+        # the shortest is taken, with 副处长 in the word data that word.
+        for words, expected in (((), {"处长": "zhang3"}), (("副处长",), {"副处长": "zhang3"})):
+            with self.subTest(words=words):
+                m = model({"长": ["chang2", "zhang3"]})
+                learn(m, {"a": [sentence("副处[长]说", "zhang3")], "b": self.b}, words=words)
+                self.assertEqual(m.phrases_of("长"), expected)
 
     def test_corpus_reader_takes_parts_and_writes_u_umlaut_as_v(self):
         name, prefix, part = corpus_learning.parse_corpus_arg("/data/g2pl/train:odd")

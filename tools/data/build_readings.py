@@ -466,7 +466,8 @@ def main():
         def may_be_phrase(window):
             return all(c in model.readings for c in window) and not implied_suffixes(window)
 
-        changed, added, removed = corpus_learning.learn(model, corpora, reselect, may_be_phrase)
+        changed, added, removed = corpus_learning.learn(model, corpora, reselect, may_be_phrase,
+                                                        is_word=lambda w: w in words)
         if args.report:
             print(f"learned from {', '.join(corpora)}: {changed} defaults, "
                   f"+{added} -{removed} phrases")

@@ -9,9 +9,16 @@ to a character's default or phrases is taken only when it reads more of the
 character's sentences right in total and fewer in none of the corpora. Two
 corpora from different sources then have to agree before one of them can
 teach the tables its own habits.
+
+A corpus that holds many sentences of a character must also find a new
+default clearly better, not better by a few sentences: a default that reads
+the minority of such a corpus right by listing every word of the majority
+reading as a phrase gains on the sentences it was learned from and loses on
+any text whose words the lists lack.
 """
 
 import collections
+import math
 import os
 
 from phrase_rule import windows
@@ -21,6 +28,13 @@ MARK = "\u2581"
 
 # Characters that the 一七八不 rule reads; the corpora do not change them.
 RULE_CHARS = "一七八不"
+
+# A corpus holding at least this many sentences of a character has to find a
+# new default better by SIGNIFICANT_GAIN standard deviations of the
+# difference (the sentences the two defaults read differently); one with fewer
+# only must not read worse.
+WELL_SAMPLED = 50
+SIGNIFICANT_GAIN = 2.0
 
 
 def load_corpus(prefix, part="all"):
@@ -85,14 +99,15 @@ def _right_by_corpus(phrases, default, sentences):
     return right
 
 
-def learn(model, corpora, reselect, may_be_phrase):
+def learn(model, corpora, reselect, may_be_phrase, is_word=lambda window: False):
     """Refines `model` (readings and phrases, see build_readings.Model) on
     `corpora` (name -> [(chars, position, label)]).
 
     reselect(ch, default) gives the phrases the word data choose for `ch`
     when `default` is its default; may_be_phrase(window) says whether a
-    window may be listed. Returns (defaults changed, phrases added, phrases
-    taken away)."""
+    window may be listed; is_word(window) whether it is a word of the word
+    data (such windows are changed first among those that gain as much).
+    Returns (defaults changed, phrases added, phrases taken away)."""
     names = list(corpora)
     by_char = collections.defaultdict(list)
     for name, items in corpora.items():
@@ -105,18 +120,30 @@ def learn(model, corpora, reselect, may_be_phrase):
             continue
         if _learn_default(model, ch, sentences, names, reselect):
             changed += 1
-        a, r = _learn_phrases(model, ch, sentences, names, may_be_phrase)
+        a, r = _learn_phrases(model, ch, sentences, names, may_be_phrase, is_word)
         added += a
         removed += r
     return changed, added, removed
 
 
+def _clearly_better(gains, differing, sentences, names):
+    """Whether every corpus that holds WELL_SAMPLED sentences of the
+    character gains SIGNIFICANT_GAIN standard deviations where the two
+    defaults read any of its sentences differently."""
+    held = collections.Counter(s.corpus for s in sentences)
+    return all(held[c] < WELL_SAMPLED or not differing[c]
+               or gain >= SIGNIFICANT_GAIN * math.sqrt(differing[c])
+               for c, gain in zip(names, gains))
+
+
 def _learn_default(model, ch, sentences, names, reselect):
     """Another default replaces the general one when, with the phrases the
-    word data then need, it reads more of the character's sentences right
-    and fewer in no corpus."""
+    word data then need, it reads more of the character's sentences right,
+    fewer in no corpus, and clearly more in a corpus that holds many of them
+    (see _clearly_better)."""
     general = model.default_of(ch)
-    before = _right_by_corpus(model.phrases_of(ch), general, sentences)
+    general_phrases = model.phrases_of(ch)
+    before = _right_by_corpus(general_phrases, general, sentences)
     candidates = set(model.readings[ch]) | {s.label for s in sentences if is_syllable(s.label)}
     best = None
     for r in sorted(candidates):
@@ -126,6 +153,11 @@ def _learn_default(model, ch, sentences, names, reselect):
         after = _right_by_corpus(phrases, r, sentences)
         gains = [after[c] - before[c] for c in names]
         if min(gains) < 0 or sum(gains) < 1:
+            continue
+        differing = collections.Counter(
+            s.corpus for s in sentences
+            if (_read(phrases, r, s) == s.label) != (_read(general_phrases, general, s) == s.label))
+        if not _clearly_better(gains, differing, sentences, names):
             continue
         if best is None or sum(gains) > best[0]:
             best = (sum(gains), r, phrases)
@@ -137,12 +169,13 @@ def _learn_default(model, ch, sentences, names, reselect):
     return True
 
 
-def _learn_phrases(model, ch, sentences, names, may_be_phrase):
+def _learn_phrases(model, ch, sentences, names, may_be_phrase, is_word):
     """Adds windows of wrongly read sentences as phrases, or takes away the
     phrase that decided wrongly, one change at a time, the change that reads
-    most sentences right first (ties: the shorter window, then the first in
-    character order), while a change still gains without a loss in any
-    corpus."""
+    most sentences right first (ties: a word of the word data, being a unit
+    of the language, before a window that only happens to stand there; then
+    the shorter window; then the first in character order), while a change
+    still gains without a loss in any corpus."""
     phrases = dict(model.phrases_of(ch))
     default = model.default_of(ch)
     by_window = collections.defaultdict(list)
@@ -179,7 +212,7 @@ def _learn_phrases(model, ch, sentences, names, may_be_phrase):
             total = sum(gains.values())
             if total < 1 or min(gains[c] for c in names) < 0:
                 continue
-            key = (total, -len(w))
+            key = (total, is_word(w), -len(w))
             if best is None or key > best[0]:
                 best = (key, w, r, trial)
         if best is None:
