@@ -73,6 +73,22 @@ class CorpusVeto(unittest.TestCase):
         self.assertEqual((added, removed), (0, 1))
         self.assertNotIn("困难", m.phrases_of("难"))
 
+    def test_a_default_may_cost_a_corpus_one_sentence_that_others_outweigh(self):
+        # 长 zhang3 (with 长城 then listed) reads half of a's sentences
+        # better; what it costs b, as a share of b's sentences of 长, decides.
+        a = self.a + [sentence("很[长]久", "chang2")]
+        cases = [  # b's sentences: read worse, read alike -> default
+            (1, 1, "chang2"),  # half of b lost
+            (1, 3, "zhang3"),  # a quarter of b lost
+            (2, 14, "chang2"),  # two sentences lost
+        ]
+        for lost, alike, expected in cases:
+            with self.subTest(lost=lost, alike=alike):
+                b = [sentence("很[长]久", "chang2")] * lost + [sentence("[长]城", "chang2")] * alike
+                m = model({"长": ["chang2", "zhang3"]})
+                learn(m, {"a": a, "b": b}, {"chang2": ["长城"]})
+                self.assertEqual(m.default_of("长"), expected)
+
     def test_a_well_sampled_corpus_needs_a_clear_gain_for_a_minority_default(self):
         # 钉 ding1 by default. Read ding4 with 钉子 listed as ding1, six
         # sentences the lists do not settle gain and four lose: a gain of two

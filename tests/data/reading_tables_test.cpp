@@ -308,7 +308,7 @@ TEST(ShippedReadings, NeutralToneBlocksOnlyWhereTheyPayForTheColour) {
 // Polyphone accuracy on the labelled corpora beside the repository, held as
 // a regression floor a little below the shares measured when the tables
 // were made. The tables learned from the CPP development split (99.92 %);
-// the g2pL development split is never learned from (97.87 %). Under the
+// the g2pL development split is never learned from (97.99 %). Under the
 // sanitizers and in debug builds every tenth sentence is measured.
 struct FloorCase {
     const char* name;
@@ -349,7 +349,7 @@ TEST_P(AccuracyFloor, PolyphoneAccuracyHoldsItsRegressionFloor) {
 
 INSTANTIATE_TEST_SUITE_P(LabelledCorpora, AccuracyFloor,
                          ::testing::Values(FloorCase{"CppDev", "cpp-dev/dev", 9893, 0.997, 0.995},
-                                           FloorCase{"G2plDev", "g2pl/dev", 11391, 0.977, 0.970}),
+                                           FloorCase{"G2plDev", "g2pl/dev", 11391, 0.978, 0.970}),
                          [](const ::testing::TestParamInfo<FloorCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -8,7 +8,11 @@ Several corpora are learned from together, and each keeps a veto: a change
 to a character's default or phrases is taken only when it reads more of the
 character's sentences right in total and fewer in none of the corpora. Two
 corpora from different sources then have to agree before one of them can
-teach the tables its own habits.
+teach the tables its own habits. A default alone may cost a corpus one
+sentence when the others gain more, each counted as a share of its own
+sentences of the character: 地 as the particle de5 reads a twelfth more of
+g2pL's 300 sentences right and one of CPP's twenty wrong, and that one
+sentence is then won back by a phrase.
 
 A corpus that holds many sentences of a character must also find a new
 default clearly better, not better by a few sentences: a default that reads
@@ -139,11 +143,13 @@ def _clearly_better(gains, differing, sentences, names):
 def _learn_default(model, ch, sentences, names, reselect):
     """Another default replaces the general one when, with the phrases the
     word data then need, it reads more of the character's sentences right,
-    fewer in no corpus, and clearly more in a corpus that holds many of them
-    (see _clearly_better)."""
+    more as a share of each corpus's sentences, at most one fewer in any
+    corpus, and clearly more in a corpus that holds many of them (see
+    _clearly_better)."""
     general = model.default_of(ch)
     general_phrases = model.phrases_of(ch)
     before = _right_by_corpus(general_phrases, general, sentences)
+    held = collections.Counter(s.corpus for s in sentences)
     candidates = set(model.readings[ch]) | {s.label for s in sentences if is_syllable(s.label)}
     best = None
     for r in sorted(candidates):
@@ -152,7 +158,8 @@ def _learn_default(model, ch, sentences, names, reselect):
         phrases = reselect(ch, r)
         after = _right_by_corpus(phrases, r, sentences)
         gains = [after[c] - before[c] for c in names]
-        if min(gains) < 0 or sum(gains) < 1:
+        shares = sum(gain / held[c] for c, gain in zip(names, gains) if held[c])
+        if min(gains) < -1 or sum(gains) < 1 or shares <= 0:
             continue
         differing = collections.Counter(
             s.corpus for s in sentences
