@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +49,39 @@ inline void stop(pid_t pid) {
     }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
+}
+
+// An X server of a test's own.
+struct XServer {
+    pid_t pid = -1;
+    std::string display;  // ":N"; empty when no server could be started
+};
+
+// Starts Xvfb on a display it picks itself and names on a pipe, so that test
+// programs started side by side never share one: a display chosen by
+// looking for a free lock file can be taken by the server another test
+// starts at the same moment, which then goes away under this test.
+inline XServer startXvfb(const std::filesystem::path& log) {
+    XServer server;
+    int names[2];
+    if (::pipe(names) != 0) return server;
+    server.pid = spawn({"Xvfb", "-displayfd", std::to_string(names[1]), "-screen", "0",
+                        "1280x1024x24", "-nolisten", "tcp"},
+                       log);
+    ::close(names[1]);
+    std::string number;
+    pollfd ready{names[0], POLLIN, 0};
+    char c;
+    while (::poll(&ready, 1, 15000) > 0 && ::read(names[0], &c, 1) == 1 && c != '\n')
+        number.push_back(c);
+    ::close(names[0]);
+    if (number.empty()) {
+        stop(server.pid);
+        server.pid = -1;
+        return server;
+    }
+    server.display = ":" + number;
+    return server;
 }
 
 }  // namespace orv::test

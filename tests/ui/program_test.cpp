@@ -72,19 +72,9 @@ class ProgramTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         if (!onPath("Xvfb") || !onPath("xwininfo") || !onPath("import")) return;
-        // A display number nobody uses.
-        for (int n = 90; n < 400; ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            display_ = ":" + std::to_string(n);
-            xvfb_ = spawn({"Xvfb", display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                          fs::path(ORVALIS_ARTEFACTS) / "xvfb.log");
-            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (waitFor([&] { return fs::exists(socket); }, 15s)) return;
-            stop(xvfb_);
-            xvfb_ = -1;
-        }
+        const test::XServer server = test::startXvfb(fs::path(ORVALIS_ARTEFACTS) / "xvfb.log");
+        xvfb_ = server.pid;
+        display_ = server.display;
     }
 
     static void TearDownTestSuite() {

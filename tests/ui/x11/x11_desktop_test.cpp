@@ -200,41 +200,14 @@ TEST_F(X11DesktopTest, CtrlShowsTheReadingOfTheSelectionNearThePointer) {
 // An X server of the test's own for the whole run, stopped by its id.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    // The server picks a free display itself and names it on a pipe: test
-    // programs started side by side never share one.
-    pid_t xvfb = -1;
-    int names[2];
-    if (::pipe(names) == 0) {
-        xvfb = ::fork();
-        if (xvfb == 0) {
-            ::close(names[0]);
-            const int log = ::open(ORVALIS_ARTEFACTS "/x11-desktop-xvfb.log",
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (log >= 0) {
-                ::dup2(log, 1);
-                ::dup2(log, 2);
-            }
-            const std::string fd = std::to_string(names[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                     "-nolisten", "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(names[1]);
-        std::string number;
-        pollfd wait{names[0], POLLIN, 0};
-        char c;
-        while (::poll(&wait, 1, 15000) > 0 && ::read(names[0], &c, 1) == 1 && c != '\n')
-            number.push_back(c);
-        ::close(names[0]);
-        if (!number.empty()) {
-            ::setenv("DISPLAY", (":" + number).c_str(), 1);
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        } else {
-            orv::test::stop(xvfb);
-            xvfb = -1;
-            // Without an X server the tests say so and are skipped.
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        }
+    const orv::test::XServer server =
+        orv::test::startXvfb(ORVALIS_ARTEFACTS "/x11-desktop-xvfb.log");
+    if (!server.display.empty()) {
+        ::setenv("DISPLAY", server.display.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    } else {
+        // Without an X server the tests say so and are skipped.
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     int status;
     {
@@ -242,6 +215,6 @@ int main(int argc, char** argv) {
         orv::ConverterApp::prepareApplication();
         status = RUN_ALL_TESTS();
     }
-    orv::test::stop(xvfb);
+    orv::test::stop(server.pid);
     return status;
 }
