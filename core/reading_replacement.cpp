@@ -58,8 +58,11 @@ bool endsStackedReading(char c) {
     return !gbk::isLeadByte(c) && !ascii::isLetterOrDigit(c);
 }
 
+// A character as the text boundary reads it: a stray lead byte is none,
+// and taking it with the byte after it (a CR, a space) would edit across
+// what the lines are made of.
 bool hasWholeCharAt(std::string_view text, std::size_t pos, std::size_t lineEnd) {
-    return pos < text.size() && gbk::isLeadByte(text[pos]) && pos + 2 <= lineEnd;
+    return pos + 2 <= lineEnd && gbk::isPair(text, pos);
 }
 
 struct Edit {

@@ -163,6 +163,27 @@ TEST(ReplaceReading, HanziLeftKeepsTheLineEndAfterAStrayLeadByte) {
     }
 }
 
+// A lead byte before a byte that cannot follow it is no character: there is
+// nothing to replace, in any layout. (Taken as one, a lead byte before a CR
+// lost the padding after it and left the CR at the end of the text, where it
+// reads as a line end: the stacked lines came out one column apart.)
+TEST(ReplaceReading, AStrayLeadByteIsNoCharacter) {
+    const std::string stray = "\xD6\r ";
+    const std::vector<std::pair<std::uint32_t, std::string>> cases = {
+        {flag::readingAbove, gbk("zhong hao\r\n中    好  \r\n") + stray},
+        {flag::hanziAbove, stray + "\r\n" + gbk("zhong\r\n")},
+        {flag::hanziLeft, stray + gbk("(zhong) ")},
+        {flag::readingLeft, gbk("zhong(") + stray},
+    };
+    for (const auto& [layout, text] : cases) {
+        SCOPED_TRACE(layout);
+        std::string edited = text;
+        const std::size_t tip = text.rfind('\xD6');
+        replaceReading(edited, tip, "\xD6\r", "f", flag::spaces | layout, ")");
+        EXPECT_EQ(edited, text);
+    }
+}
+
 TEST(ReplaceReading, ReadingLeftOfHanzi) {
     runCases(
         flag::readingLeft,
