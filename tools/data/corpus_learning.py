@@ -130,11 +130,10 @@ def learn(model, corpora, reselect, may_be_phrase, is_word=lambda window: False)
     return changed, added, removed
 
 
-def _clearly_better(gains, differing, sentences, names):
-    """Whether every corpus that holds WELL_SAMPLED sentences of the
+def _clearly_better(gains, differing, held, names):
+    """Whether every corpus that holds (`held`) WELL_SAMPLED sentences of the
     character gains SIGNIFICANT_GAIN standard deviations where the two
     defaults read any of its sentences differently."""
-    held = collections.Counter(s.corpus for s in sentences)
     return all(held[c] < WELL_SAMPLED or not differing[c]
                or gain >= SIGNIFICANT_GAIN * math.sqrt(differing[c])
                for c, gain in zip(names, gains))
@@ -164,7 +163,7 @@ def _learn_default(model, ch, sentences, names, reselect):
         differing = collections.Counter(
             s.corpus for s in sentences
             if (_read(phrases, r, s) == s.label) != (_read(general_phrases, general, s) == s.label))
-        if not _clearly_better(gains, differing, sentences, names):
+        if not _clearly_better(gains, differing, held, names):
             continue
         if best is None or sum(gains) > best[0]:
             best = (sum(gains), r, phrases)
