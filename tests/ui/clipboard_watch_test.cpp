@@ -58,6 +58,17 @@ class ClipboardWatchTest : public DialogTest {
 
     ClipboardWatch& watch() { return *dialog->clipboardWatch(); }
 
+    // Watching with readings and spaces, texts of more than 64 characters
+    // converted on another thread; returns a text of `lines` such lines.
+    QString watchWithLongTextOffThread(int lines) {
+        startWatching("Type=32");
+        dialog->setBackgroundThreshold(64);
+        QString text;
+        for (int i = 0; i < lines; ++i)
+            text += u"银行行长说：你好，中国！\n"_s;
+        return text;
+    }
+
     // The user presses the hotkey over `window`, and the window puts its
     // selection on the clipboard.
     void replaceIn(std::optional<ForeignWindow> window, const QString& selection,
@@ -325,11 +336,7 @@ TEST_F(ClipboardWatchTest, WithSegmentationTheInputBoxShowsTheWordsAndKeepsTheTe
 }
 
 TEST_F(ClipboardWatchTest, ALongTextIsConvertedOffTheDialogsThreadThenPastedBack) {
-    startWatching("Type=32");
-    dialog->setBackgroundThreshold(64);
-    QString text;
-    for (int i = 0; i < 200; ++i)
-        text += u"银行行长说：你好，中国！\n"_s;
+    const QString text = watchWithLongTextOffThread(200);
     windows.setUnderPointer(kEditor);
     ASSERT_TRUE(library.sendHotkey(false));
     keys.clearEvents();
@@ -347,11 +354,7 @@ TEST_F(ClipboardWatchTest, ALongTextIsConvertedOffTheDialogsThreadThenPastedBack
 // the box again: the box shows that result alone, and the other program
 // still gets the text converted as it was asked for.
 TEST_F(ClipboardWatchTest, AnOptionClickedWhileALongClipboardTextConvertsWins) {
-    startWatching("Type=32");
-    dialog->setBackgroundThreshold(64);
-    QString text;
-    for (int i = 0; i < 400; ++i)
-        text += u"银行行长说：你好，中国！\n"_s;
+    const QString text = watchWithLongTextOffThread(400);
     windows.setUnderPointer(kEditor);
     ASSERT_TRUE(library.sendHotkey(false));
     clipboard.putForeignText(utf8(text));
