@@ -1,5 +1,5 @@
 // orvalis: the desktop program.
-#include "converter_app.h"
+#include "main/converter_app.h"
 
 int main(int argc, char** argv) {
     orv::ConverterApp app(argc, argv);

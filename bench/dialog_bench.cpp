@@ -38,17 +38,17 @@
 #include <string>
 #include <vector>
 
-#include "box_text.h"
-#include "control_ids.h"
-#include "converter_app.h"
 #include "core/converter_core.h"
-#include "kana_mode.h"
-#include "main_dialog.h"
+#include "main/control_ids.h"
+#include "main/converter_app.h"
+#include "main/kana_mode.h"
+#include "main/main_dialog.h"
+#include "widgets/box_text.h"
 #ifdef ORVALIS_HAVE_KANA
-#include "platform/mecab_input_method.h"
+#include "kana/mecab/mecab_input_method.h"
 #endif
-#include "platform/system_locale.h"
-#include "text_boxes.h"
+#include "platform/system/system_locale.h"
+#include "widgets/text_boxes.h"
 
 namespace {
 

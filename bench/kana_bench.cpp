@@ -20,9 +20,9 @@
 #include <memory>
 #include <string>
 
+#include "codec/text_codec.h"
 #include "kana/kana_annotator.h"
-#include "platform/mecab_input_method.h"
-#include "platform/text_codec.h"
+#include "kana/mecab/mecab_input_method.h"
 #include "reading/conversion_flags.h"
 
 namespace {

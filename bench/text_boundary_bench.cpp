@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench_data.h"
-#include "platform/text_codec.h"
+#include "codec/text_codec.h"
 
 namespace {
 

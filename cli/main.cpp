@@ -19,21 +19,21 @@
 #include <thread>
 #include <vector>
 
+#include "codec/line_ends.h"
+#include "codec/text_codec.h"
 #include "core/converter_core.h"
 #include "export/ruby_page.h"
 #include "export/word_export.h"
 #include "options.h"
-#include "platform/line_ends.h"
-#include "platform/opencc_simplified_mapper.h"
-#include "platform/system_locale.h"
-#include "platform/text_codec.h"
+#include "platform/opencc/opencc_simplified_mapper.h"
+#include "platform/system/system_locale.h"
 #include "polyphone_marks.h"
 #include "reading/conversion_flags.h"
 #include "text/file_bytes.h"
 #include "text_pieces.h"
 #ifdef ORVALIS_HAVE_KANA
 #include "kana/kana_annotator.h"
-#include "platform/mecab_input_method.h"
+#include "kana/mecab/mecab_input_method.h"
 #endif
 
 namespace {

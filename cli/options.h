@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_codec.h"
+#include "codec/text_codec.h"
 
 namespace orv::cli {
 

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/huge_pages.h"
-#include "platform/line_ends.h"
+#include "codec/line_ends.h"
+#include "platform/system/huge_pages.h"
 #include "text/parallel.h"
 #include "text/text_parts.h"
 

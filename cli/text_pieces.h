@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "codec/text_codec.h"
 #include "conversion/conversion_driver.h"
-#include "platform/text_codec.h"
 #include "polyphone_marks.h"
 
 namespace orv::cli {

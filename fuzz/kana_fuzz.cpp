@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "dictionary/scrambled_file.h"
+#include "doubles/recording_input_method.h"
 #include "fuzz_input.h"
 #include "kana/japanese_ime.h"
 #include "kana/kana_lines.h"
 #include "kana/romaji.h"
-#include "platform/recording_input_method.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text_codec.h"
+#include "codec/text_codec.h"
 #include "settings/app_settings.h"
 #include "settings/colour_string.h"
 #include "settings/ini_text.h"

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/line_ends.h"
-#include "platform/text_codec.h"
+#include "codec/line_ends.h"
+#include "codec/text_codec.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Room for texts with more distinct characters than one scope holds,

@@ -4,8 +4,8 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/atomic_file.h"
-#include "platform/text_codec.h"
+#include "codec/text_codec.h"
+#include "platform/system/atomic_file.h"
 #include "text/file_bytes.h"
 #include "text/gbk.h"
 

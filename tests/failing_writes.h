@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/atomic_file.h"
+#include "platform/system/atomic_file.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
 

@@ -12,9 +12,9 @@
 #include <chrono>
 #include <thread>
 
+#include "codec/line_ends.h"
+#include "codec/text_codec.h"
 #include "core/converter_core.h"
-#include "platform/line_ends.h"
-#include "platform/text_codec.h"
 #include "reading/conversion_flags.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"

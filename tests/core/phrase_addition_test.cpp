@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "codec/text_codec.h"
 #include "dictionary/dictionary_loader.h"
 #include "dictionary/scrambled_file.h"
 #include "failing_writes.h"
-#include "platform/text_codec.h"
 #include "temp_dir.h"
 #include "text/gbk.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "codec/text_codec.h"
 #include "conversion/converter.h"
-#include "platform/text_codec.h"
 #include "reading/conversion_flags.h"
 #include "reading/syllable.h"
 #include "text/gbk.h"

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "codec/text_codec.h"
 #include "conversion/converter.h"
 #include "dictionary/char_dictionary.h"
 #include "dictionary/dictionary_loader.h"
 #include "dictionary/scrambled_file.h"
 #include "labelled_sentences.h"
 #include "measure.h"
-#include "platform/text_codec.h"
 #include "reading/conversion_flags.h"
 #include "reading/polyphone.h"
 #include "text/file_bytes.h"

@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "color_picker_combo.h"
-#include "control_ids.h"
 #include "core/converter_core.h"
+#include "dialogs/export_options_dialog.h"
 #include "export/ruby_page.h"
-#include "export_options_dialog.h"
-#include "html_export.h"
-#include "main_dialog.h"
-#include "prompts.h"
+#include "exports/html_export.h"
+#include "main/control_ids.h"
+#include "main/main_dialog.h"
 #include "reading/conversion_flags.h"
 #include "settings/settings_file.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
+#include "widgets/color_picker_combo.h"
+#include "widgets/prompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

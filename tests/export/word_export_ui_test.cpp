@@ -8,14 +8,14 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "control_ids.h"
 #include "core/converter_core.h"
 #include "docx_entries.h"
-#include "main_dialog.h"
+#include "main/control_ids.h"
+#include "main/main_dialog.h"
 #include "platform/recording_automation.h"
-#include "prompts.h"
 #include "reading/conversion_flags.h"
 #include "temp_dir.h"
+#include "widgets/prompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace fs = std::filesystem;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/recording_input_method.h"
 #include "kana_test_text.h"
-#include "platform/recording_input_method.h"
 #include "reading/conversion_flags.h"
 
 namespace orv::kana {

@@ -4,9 +4,9 @@
 
 #include <optional>
 
+#include "doubles/recording_input_method.h"
 #include "kana/kana_text.h"
 #include "kana_test_text.h"
-#include "platform/recording_input_method.h"
 #include "reading/conversion_flags.h"
 
 namespace orv::kana {

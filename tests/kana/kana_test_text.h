@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text_codec.h"
+#include "codec/text_codec.h"
 
 namespace orv::kana_test {
 

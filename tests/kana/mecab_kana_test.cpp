@@ -4,8 +4,8 @@
 
 #include "dictionary/dictionary_loader.h"
 #include "kana/kana_annotator.h"
+#include "kana/mecab/mecab_input_method.h"
 #include "kana_test_text.h"
-#include "platform/mecab_input_method.h"
 #include "reading/conversion_flags.h"
 
 namespace orv::kana {

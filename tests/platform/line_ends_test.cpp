@@ -1,4 +1,4 @@
-#include "platform/line_ends.h"
+#include "codec/line_ends.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/opencc_simplified_mapper.h"
+#include "platform/opencc/opencc_simplified_mapper.h"
 
 #include <gtest/gtest.h>
 

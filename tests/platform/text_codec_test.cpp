@@ -1,4 +1,4 @@
-#include "platform/text_codec.h"
+#include "codec/text_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
+#include "codec/line_ends.h"
 #include "conversion/converter.h"
 #include "dictionary/char_dictionary.h"
-#include "platform/line_ends.h"
 
 namespace orv {
 namespace {

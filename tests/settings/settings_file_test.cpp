@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "codec/text_codec.h"
 #include "failing_writes.h"
-#include "platform/atomic_file.h"
-#include "platform/text_codec.h"
+#include "platform/system/atomic_file.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
 

@@ -8,13 +8,13 @@
 #include <QTextBlock>
 #include <functional>
 
-#include "box_text.h"
-#include "control_ids.h"
 #include "dialog_fixture.h"
-#include "polyphone_highlighter.h"
+#include "dialogs/small_dialogs.h"
+#include "main/control_ids.h"
 #include "reading/conversion_flags.h"
-#include "small_dialogs.h"
-#include "text_boxes.h"
+#include "widgets/box_text.h"
+#include "widgets/polyphone_highlighter.h"
+#include "widgets/text_boxes.h"
 
 namespace orv::test {
 namespace {

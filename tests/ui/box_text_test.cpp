@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "box_text.h"
+#include "widgets/box_text.h"
 
 namespace orv {
 namespace {

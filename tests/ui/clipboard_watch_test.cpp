@@ -9,17 +9,17 @@
 #include <algorithm>
 #include <set>
 
-#include "box_text.h"
-#include "clipboard_watch.h"
-#include "control_ids.h"
+#include "desktop/clipboard_watch.h"
 #include "dialog_fixture.h"
+#include "doubles/recording_capture_service.h"
+#include "doubles/recording_desktop.h"
+#include "main/control_ids.h"
 #include "outside_gbk_text.h"
-#include "platform/capture_library_adapter.h"
-#include "platform/clipboard.h"
-#include "platform/key_simulator.h"
-#include "platform/recording_capture_library.h"
-#include "platform/window_finder.h"
+#include "platform/desktop/clipboard.h"
+#include "platform/desktop/key_simulator.h"
+#include "platform/desktop/window_finder.h"
 #include "reading/conversion_flags.h"
+#include "widgets/box_text.h"
 
 namespace orv::test {
 namespace {
@@ -40,15 +40,13 @@ std::string utf8(const QString& text) {
 
 class ClipboardWatchTest : public DialogTest {
   protected:
-    // Starts the dialog with `settings`, the services and a capture library
-    // whose hook the dialog switches.
+    // Starts the dialog with `settings`, the services and a recording capture
+    // service whose hotkey the dialog switches.
     void startWatching(const std::string& settings = "Type=0",
                        std::optional<std::string> onClipboard = std::nullopt) {
         start(settings);
-        window = static_cast<WindowHandle>(dialog->winId());
-        service = std::make_unique<CaptureLibraryAdapter>(library, window, 0);
-        dialog->setCaptureService(service.get());
-        library.connect(window, dialog->captureReceiver());
+        dialog->setCaptureService(&capture);
+        capture.connect(dialog->captureReceiver());
         dialog->setReplacementServices(ReplacementServices{&clipboard, &keys, &windows});
         if (onClipboard) clipboard.putForeignText(onClipboard);
         click(control::clipboardWatch);
@@ -74,22 +72,15 @@ class ClipboardWatchTest : public DialogTest {
     void replaceIn(std::optional<ForeignWindow> window, const QString& selection,
                    bool captureOnly = false) {
         windows.setUnderPointer(std::move(window));
-        ASSERT_TRUE(library.sendHotkey(captureOnly));
+        ASSERT_TRUE(capture.sendHotkey(captureOnly));
         clipboard.putForeignText(utf8(selection));
         dialog->waitForConversion();
-    }
-
-    void TearDown() override {
-        DialogTest::TearDown();
-        service.reset();
     }
 
     RecordingClipboard clipboard;
     RecordingKeySimulator keys;
     RecordingWindowFinder windows;
-    RecordingCaptureLibrary library;
-    WindowHandle window = 0;
-    std::unique_ptr<CaptureLibraryAdapter> service;
+    RecordingCaptureService capture;
 };
 
 TEST_F(ClipboardWatchTest, TickingLoadsAndConvertsTheClipboardAndSwitchesTheHotkey) {
@@ -99,14 +90,14 @@ TEST_F(ClipboardWatchTest, TickingLoadsAndConvertsTheClipboardAndSwitchesTheHotk
     // Nothing is pasted anywhere, and the clipboard keeps the user's text.
     EXPECT_TRUE(keys.events().empty());
     EXPECT_EQ(clipboard.content(), u"中国人"_s.toStdString());
-    EXPECT_TRUE(library.hookOn());
-    EXPECT_EQ(library.hotkeyCode(), 70);
-    EXPECT_EQ(library.hotkeyModifier(), 2);
+    EXPECT_TRUE(capture.hookOn());
+    EXPECT_EQ(capture.hotkeyCode(), 70);
+    EXPECT_EQ(capture.hotkeyModifier(), 2);
 
     click(control::clipboardWatch);
     EXPECT_FALSE(clipboard.watching());
-    EXPECT_FALSE(library.hookOn());
-    EXPECT_EQ(library.calls().back(), (CaptureCall{"SetInstallHook_Flag", {0, 0, 0}}));
+    EXPECT_FALSE(capture.hookOn());
+    EXPECT_EQ(capture.calls().back(), (CaptureCall{"setHotkeyOn", {0}}));
     clipboard.putForeignText("later");
     EXPECT_EQ(dialog->inputText(), u"中国人"_s);
 }
@@ -238,7 +229,7 @@ TEST_F(ClipboardWatchTest, TerminalsTakeCtrlShiftAndHeldModifiersAreReleasedFirs
         for (SimulatedKey k : c.held)
             keys.setHeld(k, true);
         windows.setUnderPointer(c.window);
-        ASSERT_TRUE(library.sendHotkey(false));
+        ASSERT_TRUE(capture.sendHotkey(false));
         EXPECT_EQ(keys.events(), c.copy);
         keys.clearEvents();
         clipboard.putForeignText("x");
@@ -267,7 +258,7 @@ TEST_F(ClipboardWatchTest, CaptureOnlyLoadsTheTextAndKeepsTheWindowForTheNextTex
 TEST_F(ClipboardWatchTest, NoPasteIntoAClosedWindowNorWithAClipboardThatIsNotOurs) {
     startWatching();
     windows.setUnderPointer(kEditor);
-    ASSERT_TRUE(library.sendHotkey(false));
+    ASSERT_TRUE(capture.sendHotkey(false));
     windows.close(kEditorId);
     keys.clearEvents();
     clipboard.putForeignText(u"中文"_s.toStdString());
@@ -276,7 +267,7 @@ TEST_F(ClipboardWatchTest, NoPasteIntoAClosedWindowNorWithAClipboardThatIsNotOur
     EXPECT_FALSE(watch().targetWindow().has_value());
 
     windows.setUnderPointer(ForeignWindow{0x3A00008, {"kate"}, false});
-    ASSERT_TRUE(library.sendHotkey(false));
+    ASSERT_TRUE(capture.sendHotkey(false));
     clipboard.refuseWrites(true);
     keys.clearEvents();
     clipboard.putForeignText(u"中文"_s.toStdString());
@@ -288,7 +279,7 @@ TEST_F(ClipboardWatchTest, NoPasteIntoAClosedWindowNorWithAClipboardThatIsNotOur
 TEST_F(ClipboardWatchTest, AWindowThatCopiesNothingIsForgotten) {
     startWatching();
     windows.setUnderPointer(kEditor);
-    ASSERT_TRUE(library.sendHotkey(true));
+    ASSERT_TRUE(capture.sendHotkey(true));
     QTest::qWait(ClipboardWatch::kCopyWaitMs + 200);
     EXPECT_FALSE(watch().targetWindow().has_value());
     keys.clearEvents();
@@ -338,7 +329,7 @@ TEST_F(ClipboardWatchTest, WithSegmentationTheInputBoxShowsTheWordsAndKeepsTheTe
 TEST_F(ClipboardWatchTest, ALongTextIsConvertedOffTheDialogsThreadThenPastedBack) {
     const QString text = watchWithLongTextOffThread(200);
     windows.setUnderPointer(kEditor);
-    ASSERT_TRUE(library.sendHotkey(false));
+    ASSERT_TRUE(capture.sendHotkey(false));
     keys.clearEvents();
     clipboard.putForeignText(utf8(text));
     EXPECT_TRUE(watch().converting());
@@ -356,7 +347,7 @@ TEST_F(ClipboardWatchTest, ALongTextIsConvertedOffTheDialogsThreadThenPastedBack
 TEST_F(ClipboardWatchTest, AnOptionClickedWhileALongClipboardTextConvertsWins) {
     const QString text = watchWithLongTextOffThread(400);
     windows.setUnderPointer(kEditor);
-    ASSERT_TRUE(library.sendHotkey(false));
+    ASSERT_TRUE(capture.sendHotkey(false));
     clipboard.putForeignText(utf8(text));
     ASSERT_TRUE(watch().converting());
     button(control::toneDigits)->click();
@@ -437,7 +428,7 @@ TEST_F(ClipboardWatchTest, ClosingTheDialogLeavesTheClipboardAlone) {
     dialog->show();
     dialog->close();
     EXPECT_FALSE(clipboard.watching());
-    EXPECT_FALSE(library.hookOn());
+    EXPECT_FALSE(capture.hookOn());
 }
 
 }  // namespace

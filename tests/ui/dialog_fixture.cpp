@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "box_text.h"
+#include "widgets/box_text.h"
 
 namespace orv::test {
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "core/converter_core.h"
-#include "main_dialog.h"
-#include "platform/opencc_simplified_mapper.h"
-#include "prompts.h"
+#include "main/main_dialog.h"
+#include "platform/opencc/opencc_simplified_mapper.h"
 #include "temp_dir.h"
+#include "widgets/prompts.h"
 
 namespace orv::test {
 

@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include "control_ids.h"
 #include "dialog_fixture.h"
-#include "text_boxes.h"
+#include "main/control_ids.h"
+#include "widgets/text_boxes.h"
 
 namespace orv::test {
 namespace {

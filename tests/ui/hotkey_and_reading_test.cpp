@@ -8,18 +8,19 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "box_text.h"
-#include "clipboard_watch.h"
-#include "control_ids.h"
-#include "desktop_capture.h"
-#include "desktop_services.h"
+#include "desktop/clipboard_watch.h"
+#include "desktop/desktop_capture.h"
+#include "desktop/desktop_services.h"
 #include "dialog_fixture.h"
-#include "hotkey_dialog.h"
-#include "platform/clipboard.h"
-#include "platform/global_hotkey.h"
-#include "platform/key_simulator.h"
-#include "platform/selection_reader.h"
-#include "platform/window_finder.h"
+#include "dialogs/hotkey_dialog.h"
+#include "doubles/recording_desktop.h"
+#include "main/control_ids.h"
+#include "platform/desktop/clipboard.h"
+#include "platform/desktop/global_hotkey.h"
+#include "platform/desktop/key_simulator.h"
+#include "platform/desktop/selection_reader.h"
+#include "platform/desktop/window_finder.h"
+#include "widgets/box_text.h"
 
 namespace orv::test {
 namespace {

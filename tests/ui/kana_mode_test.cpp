@@ -1,17 +1,17 @@
 // Kana mode in the real main dialog, with a recording input method that
 // knows a few readings.
-#include "kana_mode.h"
+#include "main/kana_mode.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <ranges>
 #include <string_view>
 
-#include "control_ids.h"
+#include "codec/text_codec.h"
 #include "dialog_fixture.h"
+#include "doubles/recording_input_method.h"
+#include "main/control_ids.h"
 #include "outside_gbk_text.h"
-#include "platform/recording_input_method.h"
-#include "platform/text_codec.h"
 #include "reading/conversion_flags.h"
 
 namespace orv::test {

@@ -18,15 +18,14 @@
 #include <QWheelEvent>
 #include <fstream>
 
-#include "control_ids.h"
 #include "dialog_fixture.h"
+#include "doubles/recording_capture_service.h"
+#include "main/control_ids.h"
 #include "outside_gbk_text.h"
-#include "platform/capture_library_adapter.h"
-#include "platform/recording_capture_library.h"
-#include "polyphone_highlighter.h"
 #include "reading/conversion_flags.h"
 #include "text/file_bytes.h"
-#include "text_boxes.h"
+#include "widgets/polyphone_highlighter.h"
+#include "widgets/text_boxes.h"
 
 namespace orv::test {
 namespace {
@@ -585,15 +584,13 @@ TEST_F(DialogTest, SegmentationKeepsCharactersOutsideGbk) {
 TEST_F(DialogTest, ScreenCaptureSwitchesTheServiceAndAnswersCapturedWords) {
     start("Type=128\nFontSize=22");
     EXPECT_FALSE(button(control::screenCapture)->isEnabled());  // no service here
-    RecordingCaptureLibrary library;
-    const auto window = static_cast<WindowHandle>(dialog->winId());
-    CaptureLibraryAdapter service(library, window, 0);
-    dialog->setCaptureService(&service);
-    library.connect(window, dialog->captureReceiver());
+    RecordingCaptureService library;
+    dialog->setCaptureService(&library);
+    library.connect(dialog->captureReceiver());
     ASSERT_TRUE(button(control::screenCapture)->isEnabled());
 
     click(control::screenCapture);
-    EXPECT_TRUE(library.flyWindowOpen());
+    EXPECT_TRUE(library.capturing());
     EXPECT_EQ(library.fontSize(), 22);
     EXPECT_EQ(library.backColour(), core->settings().bkColor);
     const std::optional<std::string> reading = library.sendCapturedWord("\xD6\xD0\xCE\xC4\r\n");
@@ -605,13 +602,13 @@ TEST_F(DialogTest, ScreenCaptureSwitchesTheServiceAndAnswersCapturedWords) {
     EXPECT_EQ(library.backColour(), 0x123456u);
 
     click(control::screenCapture);
-    EXPECT_FALSE(library.flyWindowOpen());
+    EXPECT_FALSE(library.capturing());
     EXPECT_FALSE(library.sendCapturedWord("\xD6\xD0").has_value());
 
     click(control::screenCapture);
     dialog->show();
     dialog->close();  // closing stops it
-    EXPECT_FALSE(library.flyWindowOpen());
+    EXPECT_FALSE(library.capturing());
     dialog->setCaptureService(nullptr);
 }
 

@@ -28,23 +28,23 @@
 #include <string>
 #include <vector>
 
-#include "box_text.h"
-#include "control_ids.h"
 #include "core/phrase_addition.h"
 #include "core/reading_replacement.h"
 #include "dialog_fixture.h"
+#include "dialogs/phrase_add_dialog.h"
+#include "dialogs/reading_edit_dialog.h"
 #include "dictionary/scrambled_file.h"
-#include "phrase_add_dialog.h"
-#include "polyphone_highlighter.h"
-#include "polyphone_tip.h"
+#include "main/control_ids.h"
+#include "main/reading_corrections.h"
 #include "reading/conversion_flags.h"
 #include "reading/syllable.h"
-#include "reading_corrections.h"
-#include "reading_edit_dialog.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
 #include "text/gbk.h"
-#include "text_boxes.h"
+#include "widgets/box_text.h"
+#include "widgets/polyphone_highlighter.h"
+#include "widgets/polyphone_tip.h"
+#include "widgets/text_boxes.h"
 
 namespace orv {
 namespace {

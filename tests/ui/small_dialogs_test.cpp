@@ -16,24 +16,23 @@
 #include <string>
 #include <vector>
 
-#include "about_dialog.h"
-#include "colour_commands.h"
-#include "control_ids.h"
 #include "core/converter_core.h"
-#include "font_size_dialog.h"
-#include "int_field.h"
-#include "line_wrap_dialog.h"
-#include "main_dialog.h"
-#include "other_settings_dialog.h"
-#include "platform/recording_capture_library.h"
-#include "prompts.h"
-#include "replacement_rules_dialog.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/colour_commands.h"
+#include "dialogs/font_size_dialog.h"
+#include "dialogs/line_wrap_dialog.h"
+#include "dialogs/other_settings_dialog.h"
+#include "dialogs/replacement_rules_dialog.h"
+#include "dialogs/small_dialogs.h"
+#include "exports/text_export.h"
+#include "main/control_ids.h"
+#include "main/main_dialog.h"
 #include "settings/app_settings.h"
 #include "settings/replacement_rules.h"
-#include "small_dialogs.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
-#include "text_export.h"
+#include "widgets/int_field.h"
+#include "widgets/prompts.h"
 
 namespace orv {
 namespace {
@@ -59,14 +58,12 @@ class FakeHost final : public SmallDialogHost {
     void applyFontSize() override { ++fontApplications; }
     QString resultText() override { return result; }
     QString droppedFilePath() override { return dropped; }
-    CaptureLibrary* captureLibrary() override { return capture; }
 
     int converts = 0;
     int colourApplications = 0;
     int fontApplications = 0;
     QString result;
     QString dropped;
-    CaptureLibrary* capture = nullptr;
 
   private:
     QWidget window_;
@@ -390,17 +387,11 @@ TEST_F(SmallDialogsTest, ColourCommandsStoreTheChosenColourRedFirst) {
         const char* key;
         QColor initial;  // the setting's default
         int colourApplications, converts;
-        const char* captureCall;  // what a running capture window is told
     } cases[] = {
-        {ColourSetting::dialogText, "TextColor", QColor(0xFF, 0x77, 0xFF), 1, 0, "SetColor_Text"},
-        {ColourSetting::dialogBackground, "BKColor", QColor(0x00, 0x77, 0x77), 1, 0,
-         "SetColor_Back"},
-        {ColourSetting::polyphone, "DuoYinZiColor", QColor(0x80, 0x00, 0xFF), 0, 1, nullptr},
+        {ColourSetting::dialogText, "TextColor", QColor(0xFF, 0x77, 0xFF), 1, 0},
+        {ColourSetting::dialogBackground, "BKColor", QColor(0x00, 0x77, 0x77), 1, 0},
+        {ColourSetting::polyphone, "DuoYinZiColor", QColor(0x80, 0x00, 0xFF), 0, 1},
     };
-    RecordingCaptureLibrary capture;
-    capture.CreateFlyWin({}, 0, 0);
-    capture.SetGetWord({});
-    host.capture = &capture;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         fs::remove(settingsPath(dir.path()));
@@ -412,20 +403,11 @@ TEST_F(SmallDialogsTest, ColourCommandsStoreTheChosenColourRedFirst) {
         EXPECT_EQ(colourOffered, c.initial);
         EXPECT_EQ(ini(), "");
 
-        capture.clearCalls();
-
         colourChosen = QColor(0x56, 0x34, 0x12);
         runColourCommand(c.which, host, core, services);
         EXPECT_NE(ini().find(std::string(c.key) + "=563412\n"), std::string::npos) << ini();
         EXPECT_EQ(host.colourApplications, c.colourApplications);
         EXPECT_EQ(host.converts, c.converts);
-        std::vector<CaptureCall> told;
-        for (const CaptureCall& call : capture.calls())
-            if (call.function.starts_with("SetColor")) told.push_back(call);
-        if (c.captureCall)
-            EXPECT_EQ(told, (std::vector<CaptureCall>{{c.captureCall, {0x123456}}}));
-        else
-            EXPECT_TRUE(told.empty());
 
         const AppSettings stored = reread();
         const std::uint32_t storedColour = c.which == ColourSetting::dialogText ? stored.textColor

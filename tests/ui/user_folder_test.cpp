@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "main/user_folder.h"
 #include "temp_dir.h"
-#include "user_folder.h"
 
 namespace orv {
 namespace {

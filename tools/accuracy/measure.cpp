@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "codec/text_codec.h"
 #include "conversion/conversion_driver.h"
-#include "platform/text_codec.h"
 #include "reading/conversion_flags.h"
 #include "text/gbk.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dictionary/char_dictionary.h"
-#include "platform/atomic_file.h"
+#include "platform/system/atomic_file.h"
 
 namespace orv {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/input_method.h"
+#include "kana/input_method.h"
 
 namespace orv::kana {
 

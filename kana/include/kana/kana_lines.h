@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "kana/input_method.h"
 #include "kana/japanese_ime.h"
 #include "kana/romaji.h"
-#include "platform/input_method.h"
 
 namespace orv::kana {
 

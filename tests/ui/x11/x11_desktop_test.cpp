@@ -16,12 +16,12 @@
 #include <thread>
 
 #include "child_process.h"
-#include "clipboard_watch.h"
-#include "control_ids.h"
-#include "converter_app.h"
-#include "desktop_capture.h"
-#include "desktop_services.h"
+#include "desktop/clipboard_watch.h"
+#include "desktop/desktop_capture.h"
+#include "desktop/desktop_services.h"
 #include "dialog_fixture.h"
+#include "main/control_ids.h"
+#include "main/converter_app.h"
 #include "temp_dir.h"
 
 // Xlib last: its macros would spoil Qt's headers.

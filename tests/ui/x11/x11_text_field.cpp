@@ -1,10 +1,9 @@
 // A bare X11 text field for the desktop tests, a program of its own so that
 // the dialog meets it as it meets any other program: its window (class
-// "Edit") holds one text, all of it selected, which it offers as the
-// PRIMARY selection. Ctrl+C (or Ctrl+Shift+C) puts the selection on the
-// clipboard, Ctrl+V (or Ctrl+Shift+V) replaces the selection with the
-// clipboard's text. Like the common toolkits, it refuses requests for a
-// selection stamped earlier than the moment it took that selection.
+// "gedit", an editor the replacement works in) holds one text, all of it selected, which it offers
+// as the PRIMARY selection. Ctrl+C (or Ctrl+Shift+C) puts the selection on the clipboard, Ctrl+V
+// (or Ctrl+Shift+V) replaces the selection with the clipboard's text. Like the common toolkits, it
+// refuses requests for a selection stamped earlier than the moment it took that selection.
 //
 //   x11_text_field STATE TEXT [--clipboard TEXT]
 //
@@ -128,7 +127,7 @@ int main(int argc, char** argv) {
 
     window = XCreateSimpleWindow(display, DefaultRootWindow(display), 100, 100, 400, 120, 1,
                                  BlackPixel(display, 0), WhitePixel(display, 0));
-    XClassHint hint{const_cast<char*>("edit"), const_cast<char*>("Edit")};
+    XClassHint hint{const_cast<char*>("gedit"), const_cast<char*>("Gedit")};
     XSetClassHint(display, window, &hint);
     XStoreName(display, window, "text field");
     XSelectInput(display, window, KeyPressMask | PropertyChangeMask | StructureNotifyMask);

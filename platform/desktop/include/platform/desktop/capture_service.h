@@ -1,0 +1,72 @@
+// Word capture and the replacement hotkey as the program sees them: a
+// floating window that shows the reading of the word under the mouse, and a
+// system-wide hotkey. The program answers through a CaptureReceiver. The
+// X11 implementation and a do-nothing one fill it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace orv {
+
+struct CaptureLook {
+    std::uint32_t backColour = 0;  // 0x00BBGGRR
+    std::uint32_t textColour = 0;
+    int fontPixels = 20;
+};
+
+class CaptureService {
+  public:
+    virtual ~CaptureService() = default;
+
+    // Shows the reading window and starts capturing words; each word
+    // captured reaches the receiver's onCaptureWord.
+    virtual void startCapture(const CaptureLook& look) = 0;
+    // Stops capturing and hides the window; nothing when it does not run.
+    virtual void stopCapture() = 0;
+    virtual bool capturing() = 0;
+    virtual void setColours(std::uint32_t backColour, std::uint32_t textColour) = 0;
+    virtual void setFontSize(int pixels) = 0;
+
+    // The hotkey: a Windows virtual-key code and a modifier index (0 Ctrl,
+    // 1 Ctrl+Shift, 2 Ctrl+Alt, 3 Alt+Shift). A press reaches the
+    // receiver's onReplaceHotkey while the hotkey is on.
+    virtual void setHotkey(int keyCode, int modifierIndex) = 0;
+    virtual void setHotkeyOn(bool on) = 0;
+};
+
+// For a desktop where neither can work: everything is accepted and nothing
+// happens.
+class NoCaptureService final : public CaptureService {
+  public:
+    void startCapture(const CaptureLook&) override {}
+    void stopCapture() override {}
+    bool capturing() override { return false; }
+    void setColours(std::uint32_t, std::uint32_t) override {}
+    void setFontSize(int) override {}
+    void setHotkey(int, int) override {}
+    void setHotkeyOn(bool) override {}
+};
+
+// The main dialog's side. Both calls arrive synchronously on the dialog's
+// thread and return 0.
+class CaptureReceiver {
+  public:
+    virtual ~CaptureReceiver() = default;
+
+    // While capture runs: `word` is the captured GBK text; its reading must
+    // be in `reading`, zero-terminated, when this returns.
+    virtual long onCaptureWord(std::string_view word, std::span<char> reading) = 0;
+
+    // The replacement hotkey was pressed in another program. `captureOnly`:
+    // only load the copied text into the input box; otherwise convert it and
+    // paste the result back.
+    virtual long onReplaceHotkey(bool captureOnly) = 0;
+};
+
+// Copies GBK `text` into `buffer` zero-terminated, cut so that it fits
+// without splitting a two-byte character. Nothing happens to an empty buffer.
+void copyToReadingBuffer(std::string_view text, std::span<char> buffer);
+
+}  // namespace orv

@@ -1,0 +1,142 @@
+#include "desktop/desktop_capture.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <vector>
+
+#include "main/main_dialog.h"
+#include "widgets/box_text.h"
+
+namespace orv {
+
+namespace {
+
+QColor qColour(std::uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+// How often the Ctrl key and the pointer are looked at while capture runs.
+constexpr int kPollMs = 40;
+// The window goes when the pointer moves this far from where it was shown.
+constexpr int kLeaveDistance = 48;
+
+}  // namespace
+
+ReadingWindow::ReadingWindow()
+    : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus) {
+    setObjectName(QStringLiteral("ReadingWindow"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAutoFillBackground(true);
+    setMargin(4);
+    setTextFormat(Qt::PlainText);
+}
+
+void ReadingWindow::setLook(const CaptureLook& look) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, qColour(look.backColour));
+    palette.setColor(QPalette::WindowText, qColour(look.textColour));
+    setPalette(palette);
+    setFont(MainDialog::displayFont(look.fontPixels));
+    if (isVisible()) adjustSize();
+}
+
+void ReadingWindow::showReading(const QString& reading, const QPoint& pointer) {
+    pointer_ = pointer;
+    setText(reading);
+    adjustSize();
+    QPoint at = pointer + QPoint(12, 18);
+    if (const QScreen* screen = QGuiApplication::screenAt(pointer)) {
+        const QRect area = screen->availableGeometry();
+        if (at.x() + width() > area.right()) at.setX(std::max(area.left(), area.right() - width()));
+        // Above the pointer when there is no room below it.
+        if (at.y() + height() > area.bottom())
+            at.setY(std::max(area.top(), pointer.y() - height() - 8));
+    }
+    move(at);
+    show();
+    raise();
+}
+
+DesktopCapture::DesktopCapture(CaptureReceiver& receiver, GlobalHotkey& hotkey, KeySimulator& keys,
+                               SelectionReader& selection)
+    : receiver_(receiver), hotkey_(hotkey), keys_(keys), selection_(selection) {
+    hotkey_.onPressed([this] { receiver_.onReplaceHotkey(false); });
+    poll_.setInterval(kPollMs);
+    connect(&poll_, &QTimer::timeout, this, &DesktopCapture::poll);
+}
+
+DesktopCapture::~DesktopCapture() {
+    hotkey_.onPressed({});
+    hotkey_.setEnabled(false);
+}
+
+void DesktopCapture::startCapture(const CaptureLook& look) {
+    look_ = look;
+    if (!window_) window_ = std::make_unique<ReadingWindow>();
+    window_->setLook(look_);
+    capturing_ = true;
+    controlWasHeld_ = keys_.isHeld(SimulatedKey::control);
+    poll_.start();
+}
+
+void DesktopCapture::stopCapture() {
+    if (!capturing_) return;
+    capturing_ = false;
+    poll_.stop();
+    window_.reset();
+}
+
+void DesktopCapture::setColours(std::uint32_t backColour, std::uint32_t textColour) {
+    look_.backColour = backColour;
+    look_.textColour = textColour;
+    if (window_) window_->setLook(look_);
+}
+
+void DesktopCapture::setFontSize(int pixels) {
+    look_.fontPixels = pixels;
+    if (window_) window_->setLook(look_);
+}
+
+void DesktopCapture::setHotkey(int keyCode, int modifierIndex) {
+    hotkey_.setKey(keyCode, modifierIndex);
+}
+
+void DesktopCapture::setHotkeyOn(bool on) {
+    hotkey_.setEnabled(on);
+}
+
+void DesktopCapture::poll() {
+    const bool held = keys_.isHeld(SimulatedKey::control);
+    const bool pressed = held && !controlWasHeld_;
+    controlWasHeld_ = held;
+    if (pressed && showSelectionReading()) return;
+    if (window_ && window_->isVisible() &&
+        (QCursor::pos() - window_->shownAt()).manhattanLength() > kLeaveDistance)
+        window_->hide();
+}
+
+bool DesktopCapture::showSelectionReading() {
+    if (!capturing_ || !window_) return false;
+    std::optional<std::string> selected = selection_.selectedText();
+    if (!selected) return false;
+    QString text =
+        QString::fromUtf8(selected->data(), static_cast<qsizetype>(selected->size())).simplified();
+    if (text.isEmpty()) return false;
+    if (text.size() > kSelectionCharacters) {
+        qsizetype cut = kSelectionCharacters;
+        if (text.at(cut - 1).isHighSurrogate()) --cut;  // never half a character
+        text.truncate(cut);
+    }
+    const GbkText word = engineTextFromBox(text);
+    std::vector<char> buffer(kReadingBuffer, '\0');
+    receiver_.onCaptureWord(word.bytes, buffer);
+    const QString reading = boxTextFromEngine(std::string_view(buffer.data()), word.placeholders);
+    if (reading.isEmpty()) return false;
+    window_->showReading(reading, QCursor::pos());
+    return true;
+}
+
+}  // namespace orv

@@ -1,0 +1,56 @@
+#include "exports/export_prompts.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QWidget>
+
+#include "export/ruby_page.h"
+#include "widgets/prompts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orv {
+
+namespace {
+
+QString caption(QWidget* parent) {
+    return parent ? parent->window()->windowTitle() : QGuiApplication::applicationDisplayName();
+}
+
+}  // namespace
+
+void tellExport(Prompts& prompts, QWidget* parent, const QString& text) {
+    prompts.showMessage(text.toStdString(), caption(parent).toStdString());
+}
+
+bool refusedAsNoRuby(std::uint32_t flags, Prompts& prompts, QWidget* parent) {
+    switch (checkRubyExport(flags)) {
+        case RubyExportCheck::notStacked:
+            tellExport(prompts, parent, u"请选择\"上拼音下汉字\"或者\"上汉字下拼音\"!\n\t墨河生"_s);
+            return true;
+        case RubyExportCheck::noSpaces:
+            tellExport(prompts, parent, u"请选择\"加上空格\"!\n\t墨河生"_s);
+            return true;
+        case RubyExportCheck::ok:
+            break;
+    }
+    return false;
+}
+
+QString chooseSaveFile(QWidget* parent, const QString& suffix, const QString& proposedName) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(suffix);
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.front();
+}
+
+bool wantsToOpen(Prompts& prompts, QWidget* parent) {
+    return prompts.askYesNo(u"产生成功,要打开此文件吗?"_s, caption(parent));
+}
+
+}  // namespace orv

@@ -1,0 +1,67 @@
+#include "exports/html_export.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+#include <QWidget>
+
+#include "core/converter_core.h"
+#include "dialogs/export_options_dialog.h"
+#include "export/ruby_page.h"
+#include "exports/export_prompts.h"
+#include "main/control_ids.h"
+#include "main/main_dialog.h"
+#include "widgets/box_text.h"
+#include "widgets/prompts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orv {
+
+HtmlExportServices standardHtmlExportServices() {
+    HtmlExportServices services;
+    services.chooseOptions = [](QWidget* parent, ConverterCore& core) {
+        return runExportOptions(parent, core.settings(), core.settingsFile(),
+                                ExportOptionsDialog::Purpose::html);
+    };
+    services.chooseFile = [](QWidget* parent) {
+        return chooseSaveFile(parent, u"html"_s, u"Orvalis.html"_s);
+    };
+    services.open = [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return services;
+}
+
+HtmlExportOutcome runHtmlExport(QWidget* parent, const QString& resultText, std::uint32_t flags,
+                                ConverterCore& core, Prompts& prompts,
+                                const HtmlExportServices& services) {
+    if (refusedAsNoRuby(flags, prompts, parent)) return HtmlExportOutcome::refused;
+    if (!services.chooseOptions(parent, core)) return HtmlExportOutcome::cancelled;
+    const QString path = services.chooseFile(parent);
+    if (path.isEmpty()) return HtmlExportOutcome::cancelled;
+
+    const GbkText result = engineTextFromBox(resultText);
+    const RubyPage page =
+        makeRubyPage(result.bytes, *stackedLayout(flags), core.settings().exportOptions);
+    const QByteArray name = QFile::encodeName(path);
+    if (!writeRubyPageFile(std::string(name.constData(), std::size_t(name.size())),
+                           rubyPageFileBytes(page, result.placeholders))) {
+        tellExport(prompts, parent, u"产生失败!\n\t墨河生"_s);
+        return HtmlExportOutcome::failed;
+    }
+    if (!wantsToOpen(prompts, parent)) return HtmlExportOutcome::written;
+    services.open(path);
+    return HtmlExportOutcome::opened;
+}
+
+void installHtmlExport(MainDialog& dialog, ConverterCore& core) {
+    MainDialog* d = &dialog;
+    ConverterCore* c = &core;
+    dialog.setCommandHandler(command::exportHtml, [d, c] {
+        runHtmlExport(d, d->resultText(), c->lastFlags(), *c, d->prompts(),
+                      standardHtmlExportServices());
+    });
+}
+
+}  // namespace orv

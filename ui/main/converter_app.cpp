@@ -1,0 +1,147 @@
+#include "main/converter_app.h"
+
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include "core/converter_core.h"
+#include "desktop/desktop_services.h"
+#include "dialogs/small_dialogs.h"
+#include "exports/html_export.h"
+#include "kana/input_method.h"
+#include "main/kana_mode.h"
+#include "main/main_dialog.h"
+#include "main/reading_corrections.h"
+#include "main/user_folder.h"
+#include "platform/system/system_locale.h"
+#include "word_export.h"
+
+namespace orv {
+
+using namespace Qt::StringLiterals;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The installed dictionaries: beside the program (bin/../share/orvalis/dat,
+// so that a moved installation still finds them), else where the build
+// installs them.
+fs::path installedDat() {
+    const QByteArray appDir = QFile::encodeName(QCoreApplication::applicationDirPath());
+    const fs::path beside =
+        fs::path(std::string(appDir.constData(), static_cast<std::size_t>(appDir.size()))) / ".." /
+        "share" / "orvalis" / "dat";
+    std::error_code ec;
+    if (fs::is_directory(beside, ec)) return beside.lexically_normal();
+#ifdef ORVALIS_INSTALLED_DATA
+    return fs::path(ORVALIS_INSTALLED_DATA);
+#else
+    return beside;
+#endif
+}
+
+int highDpiSetUp() {
+    // Fractional scale factors as the screen gives them, not rounded.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    return 0;
+}
+
+}  // namespace
+
+ConverterApp::ConverterApp(int& argc, char** argv) : application_((highDpiSetUp(), argc), argv) {
+    QApplication::setApplicationName(u"orvalis"_s);
+    QApplication::setApplicationDisplayName(u"澜星注式"_s);
+    QGuiApplication::setDesktopFileName(u"orvalis"_s);
+    const QStringList args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--user-folder"_s)
+            userFolder_ = true;
+        else if (args[i] == u"--first-result"_s && i + 1 < args.size())
+            firstResultFile_ = args[++i];
+    }
+    prepareApplication();
+}
+
+ConverterApp::~ConverterApp() {
+    dialog_.reset();
+    core_.reset();
+}
+
+void ConverterApp::prepareApplication() {
+    if (QStyle* fusion = QStyleFactory::create(u"Fusion"_s)) QApplication::setStyle(fusion);
+    QFont font = QApplication::font();
+    font.setFamilies({u"Noto Sans CJK SC"_s, u"Source Han Sans SC"_s, u"WenQuanYi Micro Hei"_s,
+                      u"Droid Sans Fallback"_s, font.family()});
+    font.setPointSizeF(9.5);
+    QApplication::setFont(font);
+}
+
+bool ConverterApp::chooseStartFolder(QString& error) {
+    if (!userFolder_) return true;
+    const fs::path folder = defaultUserFolder();
+    std::string why;
+    if (folder.empty()) {
+        error = u"找不到用户文件夹（HOME 未设置）"_s;
+        return false;
+    }
+    if (!seedUserFolder(folder, installedDat(), why)) {
+        error = QString::fromStdString(why);
+        return false;
+    }
+    std::error_code ec;
+    fs::current_path(folder, ec);
+    if (ec) {
+        error = QString::fromStdString(ec.message());
+        return false;
+    }
+    return true;
+}
+
+int ConverterApp::run() {
+    QString folderError;
+    if (!chooseStartFolder(folderError)) {
+        QMessageBox::critical(nullptr, u"澜星注式"_s, folderError);
+        return 1;
+    }
+    std::error_code ec;
+    const fs::path startFolder = fs::current_path(ec);
+
+    core_ = std::make_unique<ConverterCore>(
+        CoreEnvironment{startFolder, isBig5System(), nullptr, nullptr});
+    dialog_ = std::make_unique<MainDialog>(*core_);
+    installSmallDialogs(*dialog_, *core_);
+    installHtmlExport(*dialog_, *core_);
+    installWordExports(*dialog_, *core_);
+    installReadingCorrections(*dialog_, *core_);
+    installDesktopServices(*dialog_, *core_);
+    core_->readSettings();
+    // The Japanese input method is looked for once the settings name it.
+    ime_ = systemInputMethod();
+    new KanaMode(*dialog_, *ime_);  // owned by the dialog
+    dialog_->applyColours();
+
+    if (!firstResultFile_.isEmpty()) {
+        // The start-up conversion of a short text ends inside initialise();
+        // a long one signals when it ends.
+        auto write = [this] {
+            QFile file(firstResultFile_);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(dialog_->resultText().toUtf8());
+        };
+        QObject::connect(dialog_.get(), &MainDialog::conversionFinished, dialog_.get(), write,
+                         Qt::SingleShotConnection);
+    }
+    dialog_->initialise();
+    dialog_->exec();
+    // Ended some other way than by closing the window (the session ends):
+    // the closing steps run all the same.
+    dialog_->done(QDialog::Rejected);
+    return 0;
+}
+
+}  // namespace orv

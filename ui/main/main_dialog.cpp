@@ -1,0 +1,753 @@
+// Building the main dialog, laying it out, and its commands. The conversion
+// driver is in main_dialog_convert.cpp.
+#include "main/main_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <algorithm>
+
+#include "core/converter_core.h"
+#include "desktop/clipboard_watch.h"
+#include "main/control_ids.h"
+#include "main/result_stream.h"
+#include "platform/opencc/opencc_simplified_mapper.h"
+#include "reading/conversion_flags.h"
+#include "settings/settings_writers.h"
+#include "text/file_bytes.h"
+#include "widgets/box_text.h"
+#include "widgets/icons.h"
+#include "widgets/polyphone_highlighter.h"
+#include "widgets/progress_bar.h"
+#include "widgets/prompts.h"
+#include "widgets/splitter_bar.h"
+#include "widgets/text_boxes.h"
+
+namespace orv {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The window's fixed geometry: margins, the boxes at the start size, and
+// the strip below the button row that holds the option panel.
+constexpr int kLeft = 7;
+constexpr int kTop = 7;
+constexpr int kSideMargins = 15;  // left + right of the boxes
+constexpr int kInputHeight = 150;
+constexpr int kResultHeight = 210;
+constexpr int kBoxGap = 10;
+constexpr int kPanelStrip = 170;  // from the button row's bottom to the window's
+constexpr int kCollapsedStrip = 10;
+constexpr int kPanelGap = 8;
+constexpr int kButtonGap = 6;
+constexpr QSize kToggleSize(35, 13);
+constexpr int kMinimumStartWidth = 720;
+// The bar's centre never goes above this line of the window.
+constexpr int kSplitterMinimum = 70;
+
+// A short text converts before the user can notice; from this size on the
+// dialog converts in the background and keeps painting.
+constexpr std::size_t kBackgroundThreshold = 256 * 1024;
+
+struct MenuItem {
+    int id;  // 0: separator
+    const char16_t* caption;
+};
+
+// Popup "right_menu", in its order.
+constexpr MenuItem kMenu[] = {
+    {command::clearBoxes, u"清空编辑框(&E)\tCtrl+E"},
+    {command::lineWrap, u"模拟自动换行(&L)"},
+    {command::editReading, u"编辑当前汉字拼音(&P)"},
+    {0, nullptr},
+    {command::saveText, u"结果保存为文本文件(&G)..."},
+    {command::exportWord, u"结果导出为MsWord格式(&M)..."},
+    {command::exportWps, u"结果导出为Wps2005格式(&W)..."},
+    {command::exportHtml, u"结果导出为html网页(N)..."},
+    {0, nullptr},
+    {command::textColour, u"设置提示字体颜色(&A)..."},
+    {command::backgroundColour, u"设置背景颜色(&B)..."},
+    {command::fontSize, u"设置字体大小(&C)..."},
+    {command::polyphoneColour, u"多音字颜色(&D)..."},
+    {command::hotkey, u"设置替换内容快捷键(&F)"},
+    {command::otherSettings, u"其它设置(&O)"},
+    {0, nullptr},
+    {command::addPhrases, u"加入多音词组(&V)"},
+    {command::wubiVersion, u"五笔86版/98版切换(&X)"},
+    {command::replacementRules, u"替换所有拼音(&Y)..."},
+    {command::reloadDictionaries, u"重新加载数据库(&Z)"},
+    {0, nullptr},
+    {command::about, u"关于(&H)..."},
+};
+
+QColor qColour(std::uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+QColor blend(const QColor& a, const QColor& b) {
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+}  // namespace
+
+QString MainDialog::sampleText() {
+    return u"这是一个示例! \n澜星注音v4.7\n可以通过右键菜单改变文字大小\n"
+           u"或者将结果导出为MS Word/WPS/HTML格式"_s;
+}
+
+MainDialog::MainDialog(ConverterCore& core, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      core_(core),
+      ownPrompts_(std::make_unique<MessageBoxPrompts>(this)),
+      prompts_(ownPrompts_.get()),
+      backgroundThreshold_(kBackgroundThreshold) {
+    setObjectName(u"MainDialog"_s);
+    setWindowTitle(u"澜星注式"_s);
+    setWindowIcon(icons::program());
+    setAcceptDrops(true);
+    setSizeGripEnabled(false);
+
+    buildControls();
+    buildContextMenu();
+    computeStartLayout();
+    setTabOrder();
+
+    setCommandHandler(command::clearBoxes, [this] { clearBoxes(); });
+    setCommandHandler(command::reloadDictionaries, [this] { reloadDictionaries(); });
+    setCommandHandler(command::wubiVersion, [this] { toggleWubiVersion(); });
+
+    // Ctrl+E anywhere in the window (the boxes give the key up for it).
+    auto* clear = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    clear->setContext(Qt::WindowShortcut);
+    connect(clear, &QShortcut::activated, this, [this] { runCommand(command::clearBoxes); });
+
+    pumpTimer_.setInterval(15);
+    connect(&pumpTimer_, &QTimer::timeout, this, &MainDialog::pumpBackground);
+
+    inputBox_->setPlainText(sampleText());
+}
+
+MainDialog::~MainDialog() {
+    watch_.reset();
+    background_.reset();
+    if (simplifier_) core_.setSimplifier(nullptr);
+}
+
+QWidget* MainDialog::control(int id) const {
+    return controls_.find(id);
+}
+
+QCheckBox* MainDialog::addCheck(int id, const QString& caption, const QString& tip) {
+    auto* box = new QCheckBox(caption);
+    box->setToolTip(tip);
+    controls_.add(id, box);
+    return box;
+}
+
+QRadioButton* MainDialog::addRadio(int id, const QString& caption, const QString& tip) {
+    auto* radio = new QRadioButton(caption);
+    radio->setToolTip(tip);
+    controls_.add(id, radio);
+    return radio;
+}
+
+void MainDialog::buildControls() {
+    splitter_ = new BoxSplitter(this);
+    inputBox_ = new InputBox;
+    resultBox_ = new ResultBox;
+    splitter_->addWidget(inputBox_);
+    splitter_->addWidget(resultBox_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    controls_.add(control::inputBox, inputBox_);
+    controls_.add(control::resultBox, resultBox_);
+    controls_.add(control::splitterBar, splitter_->bar());
+    progressBar_ = new ConversionProgressBar(splitter_->bar());
+    controls_.add(control::progressBar, progressBar_);
+
+    resultLabel_ = new QLabel(u"转换结果"_s, this);
+    controls_.add(control::resultLabel, resultLabel_);
+
+    auto button = [this](int id, const QString& caption, const QIcon& icon, const QString& tip) {
+        auto* b = new QPushButton(icon, caption, this);
+        b->setIconSize(QSize(20, 20));
+        b->setToolTip(tip);
+        controls_.add(id, b);
+        return b;
+    };
+    pasteButton_ = button(control::pasteButton, u"从剪切板粘贴(&V)"_s, icons::paste(),
+                          u"把剪贴板里的文字放进输入框并转换"_s);
+    copyButton_ = button(control::copyButton, u"复制到剪切板(&C)"_s, icons::copy(),
+                         u"把转换结果复制到剪贴板"_s);
+    convertButton_ = button(control::convertButton, u"转换(&O)"_s, icons::convert(),
+                            u"按所选选项转换输入框里的文字"_s);
+    aboutButton_ = button(control::aboutButton, u"关于(&A)"_s, icons::about(), u"关于本程序"_s);
+    convertButton_->setDefault(true);
+    aboutButton_->setEnabled(false);  // until the about box is installed
+
+    panelToggle_ = new QToolButton(this);
+    panelToggle_->setIcon(icons::collapse());
+    panelToggle_->setIconSize(QSize(33, 13));
+    panelToggle_->setAutoRaise(true);
+    panelToggle_->setStyleSheet(u"QToolButton { border: none; padding: 0; }"_s);
+    panelToggle_->setToolTip(u"隐藏或显示选项"_s);
+    controls_.add(control::panelToggle, panelToggle_);
+
+    buildOptionPanel();
+
+    connect(inputBox_, &InputBox::returnPressed, this, [this] {
+        convertText();
+        inputBox_->setFocus();
+    });
+    connect(resultBox_, &ResultBox::polyphoneHovered, this, &MainDialog::polyphoneHovered);
+    for (TextBox* box : {static_cast<TextBox*>(inputBox_), static_cast<TextBox*>(resultBox_)}) {
+        connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& pos) {
+            contextMenu()->popup(box->viewport()->mapToGlobal(pos));
+        });
+    }
+    connect(convertButton_, &QPushButton::clicked, this, &MainDialog::convertText);
+    connect(pasteButton_, &QPushButton::clicked, this, &MainDialog::paste);
+    connect(copyButton_, &QPushButton::clicked, this, &MainDialog::copy);
+    connect(aboutButton_, &QPushButton::clicked, this, [this] { runCommand(command::about); });
+    connect(panelToggle_, &QToolButton::clicked, this, [this] {
+        setPanelCollapsed(!panelCollapsed_);
+        inputBox_->setFocus();
+    });
+}
+
+void MainDialog::buildOptionPanel() {
+    optionGroup_ = new QGroupBox(u"拼音转换输出选项"_s, this);
+    controls_.add(control::optionGroup, optionGroup_);
+    auto* options = new QGridLayout(optionGroup_);
+    options->setContentsMargins(8, 4, 8, 6);
+    options->setHorizontalSpacing(14);
+    options->setVerticalSpacing(2);
+
+    const QList<QWidget*> forms = {
+        addCheck(control::toneDigits, u"包括声调(数字)"_s, u"读音后带声调数字，如 zhong1"_s),
+        addCheck(control::toneMarks, u"包括声调(注音)"_s, u"在韵母上标出声调，如 zhōng"_s),
+        addCheck(control::letterForms, u"a->ɑ g->ɡ v->ü"_s, u"用 ɑ、ɡ、ü 代替 a、g、v"_s),
+        addCheck(control::spaces, u"加上空格"_s, u"音节之间加空格"_s),
+        addCheck(control::hanziOnly, u"只是汉字的拼音"_s,
+                 u"只输出汉字的读音，去掉字母、数字和标点（保留换行）"_s),
+    };
+    const QList<QWidget*> cases = {
+        addRadio(control::capitalize, u"首字母大写"_s, u"每个音节的首字母大写"_s),
+        addRadio(control::lowerCase, u"全小写"_s, u"全部小写"_s),
+        addRadio(control::allCaps, u"全大写"_s, u"全部大写"_s),
+        addCheck(control::firstLetter, u"只是首字母"_s, u"每个音节只取首字母"_s),
+        addCheck(control::markPolyphones, u"编辑多音字"_s,
+                 u"用颜色标出多音字（颜色可在右键菜单里设置）"_s),
+    };
+    const QList<QWidget*> layouts = {
+        addRadio(control::layoutReadingOnly, u"只是拼音"_s, u"只输出读音"_s),
+        addRadio(control::layoutReadingAbove, u"上拼音下汉字"_s,
+                 u"读音一行在上，汉字一行在下，逐字对齐"_s),
+        addRadio(control::layoutHanziAbove, u"上汉字下拼音"_s,
+                 u"汉字一行在上，读音一行在下，逐字对齐"_s),
+        addRadio(control::layoutHanziLeft, u"左汉字右拼音"_s, u"汉字后面括号里注读音"_s),
+        addRadio(control::layoutReadingLeft, u"左拼音右汉字"_s, u"读音后面括号里注汉字"_s),
+    };
+    const QList<QList<QWidget*>> columns = {forms, cases, layouts};
+    for (int c = 0; c < columns.size(); ++c)
+        for (int r = 0; r < columns[c].size(); ++r)
+            options->addWidget(columns[c][r], r, c);
+
+    capitalisation_ = new QButtonGroup(this);
+    for (int id : {control::capitalize, control::lowerCase, control::allCaps})
+        capitalisation_->addButton(static_cast<QAbstractButton*>(control(id)), id);
+    layouts_ = new QButtonGroup(this);
+    for (int id = control::layoutReadingOnly; id <= control::layoutReadingLeft; ++id)
+        layouts_->addButton(static_cast<QAbstractButton*>(control(id)), id);
+
+    utilityGroup_ = new QGroupBox(u"其他实用功能"_s, this);
+    controls_.add(control::utilityGroup, utilityGroup_);
+    auto* utilities = new QGridLayout(utilityGroup_);
+    utilities->setContentsMargins(8, 4, 8, 6);
+    utilities->setHorizontalSpacing(14);
+    utilities->setVerticalSpacing(2);
+    const QList<QWidget*> left = {
+        addCheck(control::screenCapture, u"屏幕抓词(移动鼠标到汉字上, 按下Ctrl键)"_s,
+                 u"在屏幕上任何地方显示鼠标下汉字的读音（需要屏幕取词库）"_s),
+        addCheck(control::kana, u"日语注音(需安装MS日语输入法)"_s,
+                 u"用日语输入法给汉字注假名（尚未提供）"_s),
+        addCheck(control::traditional, u"支持繁体字"_s, u"先把繁体字转成简体字再注音"_s),
+        addCheck(control::altNotation, u"输出澜星注式"_s, u"用澜星注式注音"_s),
+    };
+    const QList<QWidget*> right = {
+        addCheck(control::wubi, u"输出五笔编码86"_s,
+                 u"输出五笔编码代替读音（右键菜单可切换86版/98版）"_s),
+        addCheck(control::bopomofo, u"注音符号"_s, u"用注音符号（ㄅㄆㄇㄈ）代替拼音字母"_s),
+        addCheck(control::segmentation, u"支持分词"_s, u"先把句子分成词，同一个词的音节连在一起"_s),
+        addCheck(control::clipboardWatch, u"检测剪贴板"_s,
+                 u"自动转换复制到剪贴板的文字；在别的程序里选中文字后按替换快捷键"
+                 u"（右键菜单可设置），选中的文字即换成转换结果"_s),
+    };
+    for (int r = 0; r < left.size(); ++r) {
+        utilities->addWidget(left[r], r, 0);
+        utilities->addWidget(right[r], r, 1);
+    }
+
+    // Features that come later, or need a service this system lacks.
+    control(control::kana)->setEnabled(false);
+    control(control::clipboardWatch)->setEnabled(false);
+    control(control::screenCapture)->setEnabled(false);
+
+    for (int id : {control::toneDigits, control::spaces, control::traditional, control::toneMarks,
+                   control::letterForms, control::capitalize, control::allCaps, control::lowerCase,
+                   control::layoutReadingOnly, control::layoutReadingAbove,
+                   control::layoutHanziAbove, control::layoutHanziLeft, control::layoutReadingLeft,
+                   control::firstLetter, control::markPolyphones, control::bopomofo}) {
+        connect(static_cast<QAbstractButton*>(control(id)), &QAbstractButton::clicked, this,
+                &MainDialog::convertText);
+    }
+    auto clicked = [this](int id, void (MainDialog::*handler)()) {
+        connect(static_cast<QAbstractButton*>(control(id)), &QAbstractButton::clicked, this,
+                handler);
+    };
+    clicked(control::hanziOnly, &MainDialog::onHanziOnlyClicked);
+    clicked(control::altNotation, &MainDialog::onAltNotationClicked);
+    clicked(control::wubi, &MainDialog::onWubiClicked);
+    clicked(control::segmentation, &MainDialog::onSegmentationClicked);
+    clicked(control::screenCapture, &MainDialog::onScreenCaptureClicked);
+    clicked(control::clipboardWatch, &MainDialog::onClipboardWatchClicked);
+}
+
+void MainDialog::buildContextMenu() {
+    menu_ = new QMenu(this);
+    menu_->setObjectName(u"right_menu"_s);
+    for (const MenuItem& item : kMenu) {
+        if (item.id == 0) {
+            menu_->addSeparator();
+            continue;
+        }
+        QAction* action = menu_->addAction(QString::fromUtf16(item.caption));
+        action->setData(item.id);
+        action->setEnabled(false);
+        const int id = item.id;
+        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+        menuActions_[id] = action;
+    }
+}
+
+void MainDialog::computeStartLayout() {
+    for (QWidget* w : {static_cast<QWidget*>(optionGroup_), static_cast<QWidget*>(utilityGroup_)})
+        w->ensurePolished();
+    const QSize options = optionGroup_->sizeHint();
+    const QSize utilities = utilityGroup_->sizeHint();
+
+    buttonRowHeight_ = 0;
+    int rowWidth = resultLabel_->sizeHint().width() + kButtonGap;
+    for (QPushButton* b : {pasteButton_, copyButton_, convertButton_, aboutButton_}) {
+        buttonRowHeight_ = std::max(buttonRowHeight_, b->sizeHint().height());
+        rowWidth += b->sizeHint().width() + kButtonGap;
+    }
+    rowWidth += kToggleSize.width() + kButtonGap;
+
+    const int panelWidth = kLeft + options.width() + kPanelGap + utilities.width() + kPanelGap;
+    const int width = std::max({panelWidth, kLeft + rowWidth + kPanelGap, kMinimumStartWidth});
+    const int height =
+        kTop + kInputHeight + kBoxGap + kResultHeight + kBoxGap + buttonRowHeight_ + kPanelStrip;
+    startSize_ = QSize(width, height);
+
+    // The panel fills the strip below the button row; the second group
+    // reaches the right margin.
+    const int panelTop = height - kPanelStrip + kPanelGap;
+    const int panelHeight = kPanelStrip - 2 * kPanelGap;
+    optionGroupStart_ = QPoint(kLeft, panelTop);
+    utilityGroupStart_ = QPoint(kLeft + options.width() + kPanelGap, panelTop);
+    optionGroup_->resize(options.width(), panelHeight);
+    utilityGroup_->resize(width - kPanelGap - utilityGroupStart_.x(), panelHeight);
+
+    setMinimumSize(startSize_);
+    resize(startSize_);
+    layoutControls();
+    splitter_->setSizes({kInputHeight, kResultHeight});
+}
+
+void MainDialog::setTabOrder() {
+    QList<QWidget*> order = {inputBox_,      resultBox_,   pasteButton_, copyButton_,
+                             convertButton_, aboutButton_, panelToggle_};
+    for (int id : {control::toneDigits,
+                   control::toneMarks,
+                   control::letterForms,
+                   control::spaces,
+                   control::hanziOnly,
+                   control::capitalize,
+                   control::lowerCase,
+                   control::allCaps,
+                   control::firstLetter,
+                   control::markPolyphones,
+                   control::layoutReadingOnly,
+                   control::layoutReadingAbove,
+                   control::layoutHanziAbove,
+                   control::layoutHanziLeft,
+                   control::layoutReadingLeft,
+                   control::screenCapture,
+                   control::kana,
+                   control::traditional,
+                   control::altNotation,
+                   control::wubi,
+                   control::bopomofo,
+                   control::segmentation,
+                   control::clipboardWatch})
+        order.append(control(id));
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void MainDialog::layoutControls() {
+    if (startSize_.isEmpty()) return;
+    const int width = this->width();
+    const int height = this->height();
+    const int rowBottom = height - (panelCollapsed_ ? kCollapsedStrip : kPanelStrip);
+    const int rowTop = rowBottom - buttonRowHeight_;
+    const int boxWidth = width - kSideMargins;
+    const int resultBottom = rowTop - kBoxGap;
+
+    splitter_->setGeometry(kLeft, kTop, boxWidth, std::max(resultBottom - kTop, 1));
+    splitter_->setRange(kSplitterMinimum, splitter_->height() - BoxSplitter::kGap);
+    panelToggle_->setGeometry(
+        QRect(QPoint(kLeft + boxWidth - kToggleSize.width(), resultBottom + 2), kToggleSize));
+
+    const QSize label = resultLabel_->sizeHint();
+    resultLabel_->setGeometry(kLeft, rowTop + (buttonRowHeight_ - label.height()) / 2,
+                              label.width(), label.height());
+    int x = kLeft + boxWidth - kToggleSize.width() - kButtonGap;
+    for (QPushButton* b : {aboutButton_, convertButton_, copyButton_, pasteButton_}) {
+        const int w = b->sizeHint().width();
+        x -= w;
+        b->setGeometry(x, rowTop, w, buttonRowHeight_);
+        x -= kButtonGap;
+    }
+
+    const int growth = height - startSize_.height();
+    optionGroup_->setVisible(!panelCollapsed_);
+    utilityGroup_->setVisible(!panelCollapsed_);
+    optionGroup_->move(optionGroupStart_ + QPoint(0, growth));
+    utilityGroup_->move(utilityGroupStart_ + QPoint(0, growth));
+}
+
+void MainDialog::setPanelCollapsed(bool collapsed) {
+    if (panelCollapsed_ == collapsed) return;
+    panelCollapsed_ = collapsed;
+    panelToggle_->setIcon(collapsed ? icons::expand() : icons::collapse());
+    layoutControls();
+}
+
+void MainDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    layoutControls();
+}
+
+void MainDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    // Maximising or restoring brings the option panel back.
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const Qt::WindowStates sizing = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if ((change->oldState() & sizing) != (windowState() & sizing)) setPanelCollapsed(false);
+}
+
+// --- Commands ---------------------------------------------------------------
+
+void MainDialog::setCommandHandler(int commandId, std::function<void()> handler) {
+    if (handler)
+        handlers_[commandId] = std::move(handler);
+    else
+        handlers_.erase(commandId);
+    if (const auto action = menuActions_.find(commandId); action != menuActions_.end())
+        action->second->setEnabled(hasCommandHandler(commandId));
+    if (commandId == command::about) aboutButton_->setEnabled(hasCommandHandler(commandId));
+}
+
+bool MainDialog::hasCommandHandler(int commandId) const {
+    return handlers_.count(commandId) != 0;
+}
+
+bool MainDialog::runCommand(int commandId) {
+    const auto found = handlers_.find(commandId);
+    if (found == handlers_.end()) return false;
+    // A handler may replace itself while it runs.
+    const std::function<void()> handler = found->second;
+    handler();
+    return true;
+}
+
+QMenu* MainDialog::contextMenu() {
+    for (const auto& [id, action] : menuActions_)
+        action->setEnabled(hasCommandHandler(id));
+    return menu_;
+}
+
+void MainDialog::contextMenuEvent(QContextMenuEvent* event) {
+    contextMenu()->popup(event->globalPos());
+}
+
+void MainDialog::clearBoxes() {
+    stopConversion();
+    inputBox_->clear();
+    resultBox_->clear();
+}
+
+void MainDialog::reloadDictionaries() {
+    loadDictionaries();
+    convertText();
+}
+
+void MainDialog::loadDictionaries() {
+    const LoadReport report = core_.loadDictionaries(*prompts_);
+    // Without its tables the program shows its texts unconverted; started
+    // in the wrong folder, the user learns where the tables were looked for.
+    QStringList missing;
+    for (const std::string& name : report.missing)
+        if (name.ends_with(".dat"))
+            missing.append(QString::fromStdString((core_.dataFolder() / name).string()));
+    if (missing.isEmpty()) return;
+    const QString text = u"找不到数据文件:\n"_s + missing.join(u'\n');
+    const QByteArray utf8 = text.toUtf8();
+    const QByteArray caption = windowTitle().toUtf8();
+    prompts_->showMessage(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+        std::string_view(caption.constData(), static_cast<std::size_t>(caption.size())));
+}
+
+void MainDialog::toggleWubiVersion() {
+    const int version = core_.settings().wubiVer == 1 ? 2 : 1;
+    writeWubiVersion(core_.settingsFile(), core_.settings(), version);
+    updateWubiCaption();
+    convertText();
+}
+
+void MainDialog::updateWubiCaption() {
+    static_cast<QAbstractButton*>(control(control::wubi))
+        ->setText(core_.settings().wubiVer == 1 ? u"输出五笔编码86"_s : u"输出五笔编码98"_s);
+}
+
+// --- Settings shown in the window ---------------------------------------------
+
+void MainDialog::applyColours() {
+    const QColor back = qColour(core_.settings().bkColor);
+    const QColor text = qColour(core_.settings().textColor);
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, blend(back, text));
+    QApplication::setPalette(palette);
+    if (capture_ && capture_->capturing())
+        capture_->setColours(core_.settings().bkColor, core_.settings().textColor);
+    update();
+}
+
+QFont MainDialog::displayFont(int pixels) {
+    // The face the texts are made for, and what stands in for it here: a
+    // face whose Latin letters are half as wide as its characters keeps the
+    // columns of the stacked layouts aligned.
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(
+            u"宋体"_s, {u"Noto Sans Mono CJK SC"_s, u"Noto Serif CJK SC"_s, u"Noto Sans CJK SC"_s,
+                        u"AR PL UMing CN"_s, u"WenQuanYi Zen Hei Mono"_s, u"SimSun"_s});
+        return true;
+    }();
+    (void)substituted;
+    QFont font(u"宋体"_s);
+    font.setPixelSize(std::max(1, pixels));
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+void MainDialog::applyFontSize() {
+    const QFont font = displayFont(core_.settings().fontSize);
+    inputBox_->setFont(font);
+    resultBox_->setFont(font);
+    if (capture_ && capture_->capturing()) capture_->setFontSize(core_.settings().fontSize);
+}
+
+void MainDialog::setSimulatedLineWrap(bool on) {
+    core_.settings().lineWrapOn = on ? 1 : 0;
+    convertText();
+}
+
+void MainDialog::setPrompts(Prompts* prompts) {
+    prompts_ = prompts ? prompts : ownPrompts_.get();
+}
+
+// --- Texts ---------------------------------------------------------------------
+
+QString MainDialog::inputText() const {
+    return inputBox_->toPlainText();
+}
+
+void MainDialog::setInputText(const QString& text) {
+    inputBox_->setPlainText(text);
+}
+
+QString MainDialog::resultText() const {
+    return resultBox_->toPlainText();
+}
+
+void MainDialog::setResultText(const QString& text) {
+    resultBox_->setPlainText(text);
+}
+
+void MainDialog::paste() {
+    setInputText(QGuiApplication::clipboard()->text());
+    convertText();
+}
+
+void MainDialog::copy() {
+    QGuiApplication::clipboard()->setText(resultText());
+}
+
+void MainDialog::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data && data->hasUrls()) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile()) {
+                event->acceptProposedAction();
+                return;
+            }
+        }
+    }
+    event->ignore();
+}
+
+void MainDialog::dropEvent(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (!data) return;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        event->acceptProposedAction();
+        loadFile(url.toLocalFile());
+        return;  // only the first file
+    }
+}
+
+void MainDialog::loadFile(const QString& path) {
+    sourcePath_ = path;
+    const QByteArray name = QFile::encodeName(path);
+    std::optional<std::string> bytes =
+        readFileBytes(std::filesystem::path(std::string(name.constData(), name.size())));
+    std::string text = bytes ? std::move(*bytes) : std::string();
+    // A file is text up to its first NUL character. UTF-16 has NUL bytes
+    // in most characters (中 is 2D 4E, 😀 3D D8 00 DE): it becomes UTF-8
+    // before the cut.
+    const SourceEncoding read = chooseEncoding(text, InputEncoding::detect, true).encoding;
+    const bool utf16 = read == SourceEncoding::utf16le || read == SourceEncoding::utf16be;
+    if (utf16) text = decodeToUtf8(text);
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+    const GbkText gbk = decodeInput(text, utf16 ? InputEncoding::utf8 : InputEncoding::detect);
+    setInputText(boxTextFromEngine(gbk.bytes, gbk.placeholders));
+    convertText();
+}
+
+// --- Check boxes with handlers of their own -------------------------------------
+
+void MainDialog::onHanziOnlyClicked() {
+    if (!core_.settings().kanaMode) {
+        control(control::layoutHanziLeft)->setVisible(true);
+        control(control::layoutReadingLeft)->setVisible(true);
+        static_cast<QAbstractButton*>(control(control::layoutHanziLeft))
+            ->setText(u"左汉字右拼音"_s);
+        static_cast<QAbstractButton*>(control(control::layoutReadingLeft))
+            ->setText(u"左拼音右汉字"_s);
+    }
+    convertText();
+}
+
+void MainDialog::onAltNotationClicked() {
+    core_.modes.altNotation =
+        static_cast<QAbstractButton*>(control(control::altNotation))->isChecked();
+    convertText();
+}
+
+void MainDialog::onWubiClicked() {
+    core_.modes.wubiCodes = static_cast<QAbstractButton*>(control(control::wubi))->isChecked();
+    convertText();
+}
+
+void MainDialog::onSegmentationClicked() {
+    const bool on = static_cast<QAbstractButton*>(control(control::segmentation))->isChecked();
+    if (!on && !core_.preSegmentationText().empty() &&
+        prompts_->askYesNo(u"是否恢复上一分词前的内容?"_s, windowTitle()))
+        setInputText(boxTextFromEngine(core_.preSegmentationText(), segmentationPlaceholders_));
+    convertText();
+}
+
+// --- Screen capture ----------------------------------------------------------------
+
+void MainDialog::setCaptureService(CaptureService* service) {
+    stopCapture();
+    capture_ = service;
+    auto* box = static_cast<QAbstractButton*>(control(control::screenCapture));
+    box->setChecked(false);
+    box->setEnabled(service != nullptr);
+}
+
+void MainDialog::onScreenCaptureClicked() {
+    if (!capture_) return;
+    if (static_cast<QAbstractButton*>(control(control::screenCapture))->isChecked()) {
+        const AppSettings& s = core_.settings();
+        capture_->startCapture(CaptureLook{s.bkColor, s.textColor, s.fontSize});
+    } else {
+        stopCapture();
+    }
+}
+
+void MainDialog::stopCapture() {
+    if (capture_) capture_->stopCapture();
+}
+
+long MainDialog::onCaptureWord(std::string_view word, std::span<char> reading) {
+    const std::uint32_t flags = core_.lastFlags();
+    std::string before;
+    const bool segmenting = (flags & flag::segmentation) != 0;
+    std::string result = ConverterCore::convertWith(core_.job(), std::string(word), flags,
+                                                    segmenting ? &before : nullptr);
+    if (segmenting) core_.setPreSegmentationText(std::move(before));
+    while (!result.empty() && static_cast<unsigned char>(result.back()) <= ' ')
+        result.pop_back();
+    copyToReadingBuffer(result, reading);
+    return 0;
+}
+
+// --- Closing -------------------------------------------------------------------------
+
+void MainDialog::saveOptions() {
+    writeType(core_.settingsFile(), core_.settings(), static_cast<int>(core_.lastFlags()));
+}
+
+void MainDialog::done(int result) {
+    if (!closing_) {
+        closing_ = true;
+        pumpTimer_.stop();
+        background_.reset();
+        backlog_.clear();
+        stopCapture();
+        stopClipboardWatch();
+        if (initialised_) saveOptions();
+    }
+    QDialog::done(result);
+}
+
+}  // namespace orv

@@ -1,0 +1,327 @@
+// The main dialog's start and its conversion driver.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <thread>
+
+#include "core/converter_core.h"
+#include "main/control_ids.h"
+#include "main/main_dialog.h"
+#include "main/result_stream.h"
+#include "platform/opencc/opencc_simplified_mapper.h"
+#include "reading/conversion_flags.h"
+#include "widgets/box_text.h"
+#include "widgets/polyphone_highlighter.h"
+#include "widgets/progress_bar.h"
+#include "widgets/prompts.h"
+#include "widgets/text_boxes.h"
+
+namespace orv {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How long one turn of the event loop may spend putting result text into
+// the box while a long conversion runs: the window paints in between.
+constexpr qint64 kFillSliceMs = 40;
+
+struct FlagControl {
+    int id;
+    std::uint32_t bit;
+};
+
+// Controls that stand for one bit each.
+constexpr FlagControl kFlagControls[] = {
+    {control::toneDigits, flag::toneDigits},
+    {control::capitalize, flag::capitalize},
+    {control::allCaps, flag::allCaps},
+    {control::firstLetter, flag::firstLetter},
+    {control::hanziOnly, flag::hanziOnly},
+    {control::spaces, flag::spaces},
+    {control::traditional, flag::traditional},
+    {control::toneMarks, flag::toneMarks},
+    {control::letterForms, flag::letterForms},
+    {control::layoutReadingAbove, flag::readingAbove},
+    {control::layoutHanziAbove, flag::hanziAbove},
+    {control::layoutHanziLeft, flag::hanziLeft},
+    {control::layoutReadingLeft, flag::readingLeft},
+    {control::markPolyphones, flag::markPolyphones},
+    {control::bopomofo, flag::bopomofo},
+    {control::segmentation, flag::segmentation},
+};
+
+// The first bit that is set chooses the radio button; none chooses the last.
+struct RadioChoice {
+    std::uint32_t bit;
+    int id;
+};
+constexpr RadioChoice kCaseChoice[] = {
+    {flag::capitalize, control::capitalize},
+    {flag::allCaps, control::allCaps},
+    {0, control::lowerCase},
+};
+constexpr RadioChoice kLayoutChoice[] = {
+    {flag::readingAbove, control::layoutReadingAbove},
+    {flag::hanziAbove, control::layoutHanziAbove},
+    {flag::hanziLeft, control::layoutHanziLeft},
+    {flag::readingLeft, control::layoutReadingLeft},
+    {0, control::layoutReadingOnly},
+};
+
+template <std::size_t N>
+int chosenRadio(const RadioChoice (&choices)[N], std::uint32_t flags) {
+    for (const RadioChoice& choice : choices)
+        if (choice.bit == 0 || (flags & choice.bit)) return choice.id;
+    return choices[N - 1].id;
+}
+
+QColor qColour(std::uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+// One thread per core, at most eight (as the command line).
+unsigned conversionThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : std::min(cores, 8u);
+}
+
+}  // namespace
+
+void MainDialog::initialise() {
+    AppSettings& settings = core_.settings();
+    if (settings.showSample == 0) setInputText(QString());
+    applyFontSize();
+    core_.loadReplacementRules();
+    loadDictionaries();
+    updateWubiCaption();
+    setControlsFromFlags(core_.startFlags());
+    initialised_ = true;
+    convertText();
+    inputBox_->setFocus();
+}
+
+std::uint32_t MainDialog::flagsFromControls() const {
+    std::uint32_t flags = 0;
+    for (const FlagControl& c : kFlagControls)
+        if (static_cast<const QAbstractButton*>(control(c.id))->isChecked()) flags |= c.bit;
+    return flags;
+}
+
+void MainDialog::setControlsFromFlags(std::uint32_t flags) {
+    for (const FlagControl& c : kFlagControls) {
+        auto* button = static_cast<QAbstractButton*>(control(c.id));
+        if (!qobject_cast<QRadioButton*>(button)) button->setChecked((flags & c.bit) != 0);
+    }
+    // Only the first capitalisation bit and the first layout bit count.
+    static_cast<QAbstractButton*>(control(chosenRadio(kCaseChoice, flags)))->setChecked(true);
+    static_cast<QAbstractButton*>(control(chosenRadio(kLayoutChoice, flags)))->setChecked(true);
+}
+
+bool MainDialog::isConverting() const {
+    return background_ != nullptr;
+}
+
+void MainDialog::waitForConversion() {
+    while (background_) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (background_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void MainDialog::stopConversion() {
+    if (!background_) return;
+    // Its thread ends at its next piece; the pump shows nothing more of it.
+    background_->cancel();
+    convertAgain_ = false;
+}
+
+void MainDialog::ensureSimplifier(std::uint32_t flags) {
+    if (!(flags & flag::traditional) || simplifier_) return;
+    simplifier_ = std::make_unique<OpenccSimplifiedMapper>();
+    core_.setSimplifier(simplifier_.get());
+}
+
+void MainDialog::setResultWrap(std::uint32_t flags) {
+    // Stacked lines must stay side by side; readings alone wrap, except
+    // in kana mode.
+    bool wrap = !(flags & flag::twoLineLayouts);
+    if (!(flags & (flag::twoLineLayouts | flag::hanziLeft | flag::readingLeft)) &&
+        core_.settings().kanaMode)
+        wrap = false;
+    if (wrap == resultWrapped_) return;
+    resultWrapped_ = wrap;
+    resultBox_->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void MainDialog::prepareHighlighter(std::uint32_t flags) {
+    PolyphoneHighlighter& highlighter = resultBox_->highlighter();
+    highlighter.setColour(qColour(core_.settings().duoYinZiColor));
+    highlighter.setEnabled((flags & flag::markPolyphones) != 0);
+    highlighter.clearCharacters();
+}
+
+void MainDialog::convertText() {
+    ++conversionsAsked_;
+    if (background_) {
+        // The running conversion stops at its next piece; this one follows.
+        background_->cancel();
+        convertAgain_ = true;
+        return;
+    }
+    const std::uint32_t flags = flagsFromControls();
+    setResultWrap(flags);
+    if (core_.resultHandEdited) {
+        const QString question =
+            u"你已编辑过同音字了, 如果选择\"是\"将会删除文本框里内容\n, 是否继续?"_s;
+        if (!prompts_->askYesNo(question, windowTitle())) {
+            core_.setLastFlags(flags);
+            Q_EMIT conversionFinished();
+            return;
+        }
+        core_.resultHandEdited = false;
+    }
+    ensureSimplifier(flags);
+    // Every character of the box takes at least one engine byte: a box with
+    // this many is long, and its text is encoded on the conversion's thread.
+    const int characters = inputBox_->document()->characterCount() - 1;
+    if (static_cast<std::size_t>(std::max(characters, 0)) >= backgroundThreshold_) {
+        startBackground(GbkText{}, flags);
+        return;
+    }
+    GbkText input = engineTextFromBox(inputBox_->toPlainText());
+    if (input.bytes.size() >= backgroundThreshold_)
+        startBackground(std::move(input), flags);
+    else
+        convertNow(std::move(input), flags);
+}
+
+void MainDialog::convertNow(GbkText input, std::uint32_t flags) {
+    const bool keep = (flags & flag::markPolyphones) != 0;
+    WholeResult result(input.placeholders, keep);
+    ConvertOptions options;
+    options.progress = progressBar_;
+    options.threads = 1;
+    options.keepPolyphoneChars = keep;
+    core_.convertStream(input.bytes, flags, options, result);
+    if (flags & flag::segmentation) showSegmentedInput(input);
+    prepareHighlighter(flags);
+    resultBox_->highlighter().setCharacters(result.polyphones());
+    showResult(result.text());
+    Q_EMIT conversionFinished();
+}
+
+void MainDialog::showResult(const QString& text) {
+    resultBox_->setPlainText(text);  // caret at the start, first line at the top
+}
+
+void MainDialog::showSegmentedInput(const GbkText& segmented) {
+    segmentationPlaceholders_ = segmented.placeholders;
+    const QString text = boxTextFromEngine(segmented.bytes, segmented.placeholders);
+    if (text == inputBox_->toPlainText()) return;
+    const int position = inputBox_->textCursor().position();
+    const bool atEnd = inputBox_->textCursor().atEnd();
+    inputBox_->setPlainText(text);
+    QTextCursor cursor = inputBox_->textCursor();
+    if (atEnd)
+        cursor.movePosition(QTextCursor::End);
+    else
+        cursor.setPosition(std::min(position, static_cast<int>(text.size())));
+    inputBox_->setTextCursor(cursor);
+}
+
+void MainDialog::startBackground(GbkText input, std::uint32_t flags) {
+    // The job is taken with the new flags recorded, so that it carries the
+    // word lists when they segment.
+    core_.setLastFlags(flags);
+    BackgroundConversion::Request request;
+    request.job = core_.job();
+    // No text given: the box's text, encoded on the conversion's thread.
+    if (input.bytes.empty())
+        request.boxText = inputBox_->toPlainText();
+    else
+        request.input = std::move(input);
+    request.flags = flags;
+    request.threads = conversionThreads();
+    request.keepPolyphones = (flags & flag::markPolyphones) != 0;
+
+    prepareHighlighter(flags);
+    resultBox_->setUndoRedoEnabled(false);
+    resultBox_->clear();
+    backlog_.clear();
+    backgroundDone_ = false;
+    inputRevision_ = inputBox_->document()->revision();
+    background_ = std::make_unique<BackgroundConversion>(std::move(request));
+    // Busy until the conversion knows how many steps it has: the text is
+    // still being encoded.
+    progressBar_->show(0);
+    pumpTimer_.start();
+}
+
+void MainDialog::pumpBackground() {
+    if (!background_) {
+        pumpTimer_.stop();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    BackgroundConversion::Ready ready = background_->take();
+    backgroundDone_ = backgroundDone_ || ready.finished;
+    if (background_->cancelled()) {
+        backlog_.clear();
+    } else {
+        for (QString& piece : ready.pieces)
+            backlog_.push_back(std::move(piece));
+        if (ready.progressMaximum > 0) {
+            if (progressBar_->isHidden() || progressBar_->maximum() != ready.progressMaximum)
+                progressBar_->show(ready.progressMaximum);
+            progressBar_->setValue(std::min(ready.progressPosition, ready.progressMaximum));
+        }
+        if (resultBox_->highlighter().addCharacters(background_->polyphones()))
+            resultBox_->viewport()->update();
+        if (!backlog_.empty()) {
+            QTextCursor end(resultBox_->document());
+            end.movePosition(QTextCursor::End);
+            while (!backlog_.empty() && clock.elapsed() < kFillSliceMs) {
+                end.insertText(backlog_.front());
+                backlog_.pop_front();
+            }
+        }
+    }
+    if (backgroundDone_ && backlog_.empty()) finishBackground();
+}
+
+void MainDialog::finishBackground() {
+    pumpTimer_.stop();
+    std::unique_ptr<BackgroundConversion> conversion = std::move(background_);
+    conversion->join();
+    progressBar_->hide();
+    resultBox_->setUndoRedoEnabled(true);
+    if (!conversion->cancelled() && conversion->complete()) {
+        const std::uint32_t flags = conversion->flags();
+        core_.setLastFlags(flags);
+        if (flags & flag::segmentation) {
+            core_.setPreSegmentationText(conversion->session().preSegmentationText);
+            // Text typed meanwhile is the user's; it is not replaced.
+            if (inputBox_->document()->revision() == inputRevision_)
+                showSegmentedInput(conversion->input());
+        }
+        resultBox_->highlighter().addCharacters(conversion->polyphones());
+        resultBox_->moveCursor(QTextCursor::Start);
+        resultBox_->viewport()->update();
+        Q_EMIT conversionFinished();
+    }
+    if (convertAgain_) {
+        convertAgain_ = false;
+        convertText();
+    }
+}
+
+}  // namespace orv
