@@ -218,7 +218,7 @@ TEST_F(ClipboardWatchTest, TerminalsTakeCtrlShiftAndHeldModifiersAreReleasedFirs
     bothCopy.insert(bothCopy.end(), kCopy.begin(), kCopy.end());
     const KeysCase cases[] = {
         {"terminal", {0x3A00003, {"xterm", "XTerm"}, false}, {}, shiftCopy, shiftPaste},
-        {"Windows class, other case", {0x3A00004, {"EDIT"}, false}, {}, kCopy, kPaste},
+        {"listed class, other case", {0x3A00004, {"GEDIT"}, false}, {}, kCopy, kPaste},
         {"Ctrl+Alt hotkey", kEditor, {SimulatedKey::alt}, altCopy, kPaste},
         {"Alt+Shift hotkey", kEditor, {SimulatedKey::alt, SimulatedKey::shift}, bothCopy, kPaste},
     };
