@@ -228,9 +228,34 @@ TEST(SettingsFileWrites, TheOldFileSurvivesEveryFailureHalfWay) {
 }
 
 TEST_F(SettingsFileTest, UnreadableFileIsNotReplaced) {
-    fs::create_directory(path);  // exists, but cannot be read as a file
+    EXPECT_EQ(file.readProblem(), 0);  // missing: the defaults, and no problem
+    fs::create_directory(path);        // exists, but cannot be read as a file
+    EXPECT_EQ(file.readProblem(), EISDIR);
+    EXPECT_EQ(file.readInt("Dialog", "FontSize", 20), 20);
     EXPECT_FALSE(file.writeInt("Dialog", "FontSize", 24));
     EXPECT_TRUE(fs::is_directory(path));
+    fs::remove(path);
+
+    write("[Dialog]\nFontSize=18\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
+    EXPECT_EQ(file.readProblem(), EACCES);
+    EXPECT_EQ(file.readInt("Dialog", "FontSize", 20), 20);
+    EXPECT_FALSE(file.writeInt("Dialog", "FontSize", 24));
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(slurp(path), "[Dialog]\nFontSize=18\n");
+}
+
+// A settings file that is a link to one elsewhere stays a link: the file it
+// leads to gets the new lines.
+TEST_F(SettingsFileTest, ALinkedFileIsWrittenThroughItsLink) {
+    const fs::path real = dir.path() / "kept" / "Orvalis.ini";
+    fs::create_directory(real.parent_path());
+    ASSERT_TRUE(writeFileBytes(real, "[Dialog]\nFontSize=18\n"));
+    fs::create_symlink("kept/Orvalis.ini", path);
+    ASSERT_TRUE(file.writeInt("Dialog", "FontSize", 24));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(slurp(real), "[Dialog]\nFontSize=24\n");
 }
 
 }  // namespace
