@@ -5,9 +5,11 @@
 #       replays every committed input of each target once: its seeds
 #       (fuzz/corpus/<target>/) and the inputs that once made it fail
 #       (fuzz/regressions/<target>/). Nothing random; what CI runs first.
-#   fuzz/run.sh -n runs [-s seed] [-b build-dir] [-o out-dir] [target...]
+#   fuzz/run.sh -f | -n runs [-s seed] [-b build-dir] [-o out-dir] [target...]
 #       a fixed number of runs from a fixed seed (default 1): the same
-#       inputs on every machine for one build. What CI runs next.
+#       inputs on every machine for one build. With -f each target makes
+#       its own number (fixed_runs below, some seconds each); what CI runs
+#       next.
 #   fuzz/run.sh [-t seconds] [-k] [-b build-dir] [-o out-dir] [target...]
 #       random runs of `seconds` (default 10) each, for development.
 #       With -k every crashing input is copied into fuzz/regressions/<target>/
@@ -29,10 +31,12 @@ replay=false
 keep=false
 build="$here/../build/fuzz"
 out=
-while getopts "t:n:s:rkb:o:" opt; do
+fixed=false
+while getopts "t:n:fs:rkb:o:" opt; do
     case $opt in
         t) seconds=$OPTARG ;;
         n) runs=$OPTARG ;;
+        f) fixed=true ;;
         s) seed=$OPTARG ;;
         r) replay=true ;;
         k) keep=true ;;
@@ -55,6 +59,20 @@ max_len() {
         text_codec_fuzz) ;;
         data_files_fuzz | export_fuzz | kana_fuzz) echo -max_len=4096 ;;
         *) echo -max_len=1024 ;;
+    esac
+}
+
+# The runs each target makes with -f: about as many as take a few seconds
+# on two cores (the data files and the converters load tables per run).
+fixed_runs() {
+    case $1 in
+        data_files_fuzz) echo 300 ;;
+        convert_fuzz) echo 500 ;;
+        word_processor_fuzz) echo 1000 ;;
+        settings_fuzz | segmentation_fuzz) echo 2000 ;;
+        kana_fuzz) echo 3000 ;;
+        export_fuzz | text_codec_fuzz) echo 4000 ;;
+        *) echo 10000 ;;
     esac
 }
 
@@ -90,10 +108,17 @@ fuzz_target() {
     committed_inputs "$target" | while read -r input; do
         cp "$input" "$work/corpus/"
     done
-    local -a limit=(-max_total_time="$seconds")
-    [ -n "$runs" ] && limit=(-runs="$runs" -seed="$seed")
+    local -a limit=(-max_total_time="$seconds") launch=()
+    if $fixed || [ -n "$runs" ]; then
+        limit=(-runs="$(if $fixed; then fixed_runs "$target"; else echo "$runs"; fi)" -seed="$seed")
+        # The same runs every time: no corpus reloads on a clock, and the
+        # same addresses (the fuzzer learns from compared values, pointers
+        # among them, which address randomisation would change).
+        limit+=(-reload=0)
+        launch=("${no_aslr[@]}")
+    fi
     # shellcheck disable=SC2046
-    "$binary" "$work/corpus" "${limit[@]}" -print_final_stats=1 \
+    "${launch[@]}" "$binary" "$work/corpus" "${limit[@]}" -print_final_stats=1 \
         -artifact_prefix="$work/artefacts/" -timeout=60 $(max_len "$target") \
         >"$work/log" 2>&1 || true
     local execs last cov ft corpus crashes
@@ -112,6 +137,15 @@ fuzz_target() {
     fi
     [ "$crashes" -eq 0 ] && [ -n "$execs" ]
 }
+
+no_aslr=()
+if { $fixed || [ -n "$runs" ]; } && ! $replay; then
+    if setarch "$(uname -m)" -R true 2>/dev/null; then
+        no_aslr=(setarch "$(uname -m)" -R)
+    else
+        echo "setarch -R is refused here: fixed runs may differ from one run to the next" >&2
+    fi
+fi
 
 status=0
 if $replay; then
