@@ -103,18 +103,24 @@ WindowMatch scanWindows(std::string_view records, std::string_view text, std::si
         [&](std::string_view window, const Window&) { return findWholePhrase(records, window); });
 }
 
-// The same match as scanWindows, from the lookup over the records. Every
-// window reaching back holds the two bytes before the character, every other
-// one the two after it: where the records never have those bytes beside the
-// character, the windows need no look.
+// The same match as scanWindows, from the lookup over the records. A window
+// reaching back holds the two bytes before the character, one reaching past
+// it the two after it: where the records never have those bytes there, the
+// window needs no look. The bits say no to most places in one test; the
+// sets answer exactly where they do not.
 WindowMatch lookUpWindows(const PhraseWindows& index, std::string_view text, std::size_t pos) {
     const NeighbourBits& bits = index.neighbours();
-    const bool beforeMayMatch = pos >= 2 && bits.mayPrecede(text[pos - 2], text[pos - 1]);
-    const bool afterMayMatch =
-        pos + 4 <= text.size() && bits.mayFollow(text[pos + 2], text[pos + 3]);
-    if (!beforeMayMatch && !afterMayMatch) return {};
+    bool before = pos >= 2 && bits.mayPrecede(text[pos - 2], text[pos - 1]);
+    bool after = pos + 4 <= text.size() && bits.mayFollow(text[pos + 2], text[pos + 3]);
+    if (!before && !after) return {};
+    before = before && index.mayPrecede(text[pos - 2], text[pos - 1]);
+    after = after && index.mayFollow(text[pos + 2], text[pos + 3]);
+    if (!before && !after) return {};
     return firstWindow(
-        text, pos, [&](const Window& w) { return w.back > 0 ? beforeMayMatch : afterMayMatch; },
+        text, pos,
+        [&](const Window& w) {
+            return (w.back == 0 || before) && (w.back + 2 == w.width || after);
+        },
         [&](std::string_view window, const Window&) { return index.find(window); });
 }
 

@@ -44,6 +44,41 @@ struct NeighbourBits {
     }
 };
 
+// The exact set of the two-byte pairs that stand beside a character in its
+// records where a window could be found: contains(a, b) is true only when
+// a b do stand there. One multiply and a probe or two, however many pairs
+// the records give.
+class NeighbourSet {
+  public:
+    // Made from the pairs met (in any order, repeats allowed).
+    explicit NeighbourSet(std::vector<std::uint16_t> pairs = {});
+
+    bool contains(char a, char b) const {
+        if (slots_.empty()) return false;
+        const std::uint32_t key = pairOf(a, b) | kTaken;
+        for (std::size_t i = homeOf(key);; i = (i + 1) & mask_) {
+            if (slots_[i] == key) return true;
+            if (slots_[i] == 0) return false;
+        }
+    }
+
+    static std::uint16_t pairOf(char a, char b) {
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(a) << 8 |
+                                          static_cast<unsigned char>(b));
+    }
+
+  private:
+    static constexpr std::uint32_t kTaken = 0x10000;  // a free slot holds 0
+
+    std::size_t homeOf(std::uint32_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B1u) >> shift_) & mask_;
+    }
+
+    std::vector<std::uint32_t> slots_;
+    std::size_t mask_ = 0;
+    unsigned shift_ = 0;
+};
+
 class PhraseWindows {
   public:
     // `records` are the phrase records of the two-byte character `code`.
@@ -61,6 +96,13 @@ class PhraseWindows {
     // says no, no window reaching over those bytes can be found. One bit
     // test each, for callers that look at most characters of a text.
     const NeighbourBits& neighbours() const { return neighbours_; }
+
+    // The same answer made exact: whether `a b` stand right before (after)
+    // the character's two bytes at a place where a window reaching over
+    // them is indexed. Where the answer is no, no window holding those
+    // bytes there can be found, however many phrases the records hold.
+    bool mayPrecede(char a, char b) const { return before_.contains(a, b); }
+    bool mayFollow(char a, char b) const { return after_.contains(a, b); }
 
   private:
     // The places of one window width: open addressing over 32-bit slots,
@@ -81,6 +123,8 @@ class PhraseWindows {
     std::uint32_t placeMask_ = 0;
     Table tables_[3];  // windows of 4, 6 and 8 bytes
     NeighbourBits neighbours_;
+    NeighbourSet before_;
+    NeighbourSet after_;
     // The start of the line in effect at every kLineBlock-th byte.
     static constexpr std::size_t kLineBlock = 256;
     std::vector<std::uint32_t> lineAtBlock_;
