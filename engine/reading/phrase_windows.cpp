@@ -9,10 +9,20 @@ namespace orv {
 
 namespace {
 
+// The bytes of a window of 4, 6 or 8 bytes as one number (the unused high
+// bytes zero), in loads of a fixed size.
 std::uint64_t pack(const char* bytes, std::size_t n) {
-    std::uint64_t key = 0;
-    std::memcpy(&key, bytes, n);  // the unused high bytes stay zero
-    return key;
+    std::uint32_t low = 0;
+    std::memcpy(&low, bytes, 4);
+    if (n == 4) return low;
+    if (n == 6) {
+        std::uint16_t high = 0;
+        std::memcpy(&high, bytes + 4, 2);
+        return low | std::uint64_t{high} << 32;
+    }
+    std::uint32_t high = 0;
+    std::memcpy(&high, bytes + 4, 4);
+    return low | std::uint64_t{high} << 32;
 }
 
 std::uint64_t hashOf(std::uint64_t key) {

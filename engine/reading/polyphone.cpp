@@ -103,6 +103,24 @@ WindowMatch scanWindows(std::string_view records, std::string_view text, std::si
         [&](std::string_view window, const Window&) { return findWholePhrase(records, window); });
 }
 
+// The two-byte cells around the character at `pos` that a window may
+// cover, as bits: bit 3 + c for the cell starting at pos + 2c (c from -3 to
+// 3), set when the cell lies inside the text and holds no space or TAB. A
+// window fits and is clear of blanks exactly when all its cells are set.
+unsigned usableCells(std::string_view text, std::size_t pos, bool before, bool after) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    unsigned cells = 0;
+    for (int c = before ? -3 : 0; c <= (after ? 3 : 0); ++c) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(pos) + 2 * c;
+        if (at < 0 || static_cast<std::size_t>(at) + 2 > text.size()) continue;
+        if (blank(text[static_cast<std::size_t>(at)]) ||
+            blank(text[static_cast<std::size_t>(at) + 1]))
+            continue;
+        cells |= 1u << (3 + c);
+    }
+    return cells;
+}
+
 // The same match as scanWindows, from the lookup over the records. A window
 // reaching back holds the two bytes before the character, one reaching past
 // it the two after it: where the records never have those bytes there, the
@@ -116,12 +134,15 @@ WindowMatch lookUpWindows(const PhraseWindows& index, std::string_view text, std
     before = before && index.mayPrecede(text[pos - 2], text[pos - 1]);
     after = after && index.mayFollow(text[pos + 2], text[pos + 3]);
     if (!before && !after) return {};
-    return firstWindow(
-        text, pos,
-        [&](const Window& w) {
-            return (w.back == 0 || before) && (w.back + 2 == w.width || after);
-        },
-        [&](std::string_view window, const Window&) { return index.find(window); });
+    const unsigned cells = usableCells(text, pos, before, after);
+    for (const Window& w : kWindows) {
+        if ((w.back > 0 && !before) || (w.back + 2 < w.width && !after)) continue;
+        const unsigned need = ((1u << (w.width / 2)) - 1) << (3 - w.back / 2);
+        if ((cells & need) != need) continue;
+        const std::size_t at = index.find(text.substr(pos - w.back, w.width));
+        if (at != gbk::npos) return WindowMatch{at, w.width};
+    }
+    return {};
 }
 
 }  // namespace

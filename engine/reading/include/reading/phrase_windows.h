@@ -126,7 +126,7 @@ class PhraseWindows {
     NeighbourSet before_;
     NeighbourSet after_;
     // The start of the line in effect at every kLineBlock-th byte.
-    static constexpr std::size_t kLineBlock = 256;
+    static constexpr std::size_t kLineBlock = 32;
     std::vector<std::uint32_t> lineAtBlock_;
 };
 
