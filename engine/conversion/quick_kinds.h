@@ -82,14 +82,15 @@ class QuickKinds {
     }
 
     // Where the bits of a character with its own kind let a side through,
-    // its exact sets of neighbours decide: a character with many phrases
-    // sets most bits, and then most places it stands at are still ruled out
+    // the shapes of its windows decide: a character with many phrases sets
+    // most bits, and then most places it stands at are still ruled out
     // here, in a probe or two each.
     [[gnu::noinline]] bool ruledOut(std::uint16_t kind, std::string_view text, std::size_t i,
                                     bool before, bool after) const {
         const PhraseWindows& windows = *windows_[kind - kOwnBits];
-        if (before && windows.mayPrecede(text[i - 2], text[i - 1])) return false;
-        return !(after && windows.mayFollow(text[i + 2], text[i + 3]));
+        const unsigned back = before ? windows.shapesBefore(text[i - 2], text[i - 1]) : 0;
+        const unsigned ahead = after ? windows.shapesAfter(text[i + 2], text[i + 3]) : 0;
+        return ((back | kShapesNotBack) & (ahead | kShapesNotAfter)) == 0;
     }
 
     [[gnu::noinline]] std::uint16_t sortIn(unsigned code) {

@@ -42,24 +42,29 @@ constexpr std::size_t kWidths[] = {4, 6, 8};
 
 }  // namespace
 
-NeighbourSet::NeighbourSet(std::vector<std::uint16_t> pairs) {
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    if (pairs.empty()) return;
+NeighbourShapes::NeighbourShapes(std::vector<std::uint32_t> pairShapes) {
+    std::sort(pairShapes.begin(), pairShapes.end());
+    std::vector<std::uint32_t> merged;  // one entry per pair, its shapes joined
+    for (const std::uint32_t entry : pairShapes) {
+        if (!merged.empty() && merged.back() >> 16 == entry >> 16)
+            merged.back() |= entry & 0xFFFF;
+        else
+            merged.push_back(entry);
+    }
+    if (merged.empty()) return;
     // At most half the slots taken: a pair not there ends its probe within
     // a slot or two.
     unsigned bits = 1;
-    while ((std::size_t{1} << bits) < pairs.size() * 2)
+    while ((std::size_t{1} << bits) < merged.size() * 2)
         ++bits;
     slots_.assign(std::size_t{1} << bits, 0);
     mask_ = slots_.size() - 1;
     shift_ = 32 - bits;
-    for (const std::uint16_t pair : pairs) {
-        const std::uint32_t key = pair | kTaken;
-        std::size_t i = homeOf(key);
+    for (const std::uint32_t entry : merged) {
+        std::size_t i = homeOf(entry >> 16);
         while (slots_[i] != 0)
             i = (i + 1) & mask_;
-        slots_[i] = key;
+        slots_[i] = entry;
     }
 }
 
@@ -78,41 +83,43 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
     // A window can only be found where the character's two bytes stand at an
     // even offset in it, so only the places around them are kept: every
     // window of 4, 6 or 8 bytes holding them that a whole phrase could be
-    // (no lead byte right before or right after it). `visit` is given the
-    // window's width and start, and the character's place in the records.
-    auto eachWindow = [&](auto visit) {
-        for (std::size_t k = records.find(std::string_view(ch, 2)); k != std::string_view::npos;
-             k = records.find(std::string_view(ch, 2), k + 1)) {
-            for (std::size_t back = 0; back <= 6 && back <= k; back += 2) {
-                const std::size_t at = k - back;
-                if (at > 0 && gbk::isLeadByte(records[at - 1])) continue;
-                for (const std::size_t width : kWidths) {
-                    if (width < back + 2) continue;
-                    const std::size_t end = at + width;
-                    if (end > n) break;
-                    if (end < n && gbk::isLeadByte(records[end])) continue;
-                    visit(width, at, k);
-                }
-            }
-        }
+    // (no lead byte right before or right after it).
+    struct Visit {
+        std::uint32_t at;
+        std::uint8_t shape;
     };
+    std::vector<Visit> visits;
     std::size_t counts[3] = {};
-    std::vector<std::uint16_t> before;
-    std::vector<std::uint16_t> after;
-    eachWindow([&](std::size_t width, std::size_t at, std::size_t k) {
-        ++counts[(width - 4) / 2];
-        // The pairs a window reaches over: a text window can only be found
-        // where the text has the same bytes beside the character.
-        if (at < k) before.push_back(NeighbourSet::pairOf(records[k - 2], records[k - 1]));
-        if (at + width > k + 2)
-            after.push_back(NeighbourSet::pairOf(records[k + 2], records[k + 3]));
-    });
-    for (const std::uint16_t pair : before)
-        neighbours_.addBefore(static_cast<char>(pair >> 8), static_cast<char>(pair & 0xFF));
-    for (const std::uint16_t pair : after)
-        neighbours_.addAfter(static_cast<char>(pair >> 8), static_cast<char>(pair & 0xFF));
-    before_ = NeighbourSet(std::move(before));
-    after_ = NeighbourSet(std::move(after));
+    std::vector<std::uint32_t> before;
+    std::vector<std::uint32_t> after;
+    for (std::size_t k = records.find(std::string_view(ch, 2)); k != std::string_view::npos;
+         k = records.find(std::string_view(ch, 2), k + 1)) {
+        for (std::uint8_t shape = 0; shape < std::size(kWindowShapes); ++shape) {
+            const auto [back, width] = kWindowShapes[shape];
+            if (back > k) continue;
+            const std::size_t at = k - back;
+            const std::size_t end = at + width;
+            if (end > n || (at > 0 && gbk::isLeadByte(records[at - 1])) ||
+                (end < n && gbk::isLeadByte(records[end])))
+                continue;
+            visits.push_back(Visit{static_cast<std::uint32_t>(at), shape});
+            ++counts[(width - 4) / 2];
+            // The pairs the window reaches over: a text window of this shape
+            // can only be found where the text has the same bytes there.
+            if (back > 0)
+                before.push_back(NeighbourShapes::pairOf(records[k - 2], records[k - 1]) << 16 |
+                                 1u << shape);
+            if (back + 2 < width)
+                after.push_back(NeighbourShapes::pairOf(records[k + 2], records[k + 3]) << 16 |
+                                1u << shape);
+        }
+    }
+    for (const std::uint32_t entry : before)
+        neighbours_.addBefore(static_cast<char>(entry >> 24), static_cast<char>(entry >> 16));
+    for (const std::uint32_t entry : after)
+        neighbours_.addAfter(static_cast<char>(entry >> 24), static_cast<char>(entry >> 16));
+    before_ = NeighbourShapes(std::move(before));
+    after_ = NeighbourShapes(std::move(after));
     while (placeBits_ < 32 && (std::uint64_t{1} << placeBits_) <= n)
         ++placeBits_;
     placeMask_ = placeBits_ >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << placeBits_) - 1;
@@ -122,9 +129,11 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
         const std::size_t slots = counts[t] == 0 ? 0 : counts[t] + counts[t] / 4 + 1;
         tables_[t].slots.assign(slots, 0);
     }
-    eachWindow([&](std::size_t width, std::size_t at, std::size_t) {
-        insert(tables_[(width - 4) / 2], width, at);
-    });
+    // In the order met, so that a window met again keeps its first place.
+    for (const Visit& visit : visits) {
+        const std::size_t width = kWindowShapes[visit.shape].width;
+        insert(tables_[(width - 4) / 2], width, visit.at);
+    }
     // Records that repeat their phrases leave most slots free: those tables
     // are made again at the size of what they hold.
     for (std::size_t t = 0; t < 3; ++t) {

@@ -1,5 +1,7 @@
 #include "reading/polyphone.h"
 
+#include <bit>
+
 #include "text/ascii.h"
 #include "text/gbk.h"
 
@@ -28,16 +30,10 @@ bool hasSpaceOrTab(std::string_view window) {
     return false;
 }
 
-struct Window {
-    std::size_t back;   // bytes before the character
-    std::size_t width;  // bytes
-};
-
-// The windows around the character in the order they are tried: four
-// characters, then three, then two, and at each width the one reaching
-// furthest back first. The first found as a whole phrase decides.
-constexpr Window kWindows[] = {{6, 8}, {4, 8}, {2, 8}, {0, 8}, {4, 6},
-                               {2, 6}, {0, 6}, {2, 4}, {0, 4}};
+// The windows around the character in the order they are tried; the first
+// found as a whole phrase decides.
+using Window = WindowShape;
+constexpr const auto& kWindows = kWindowShapes;
 
 }  // namespace
 
@@ -123,20 +119,21 @@ unsigned usableCells(std::string_view text, std::size_t pos, bool before, bool a
 
 // The same match as scanWindows, from the lookup over the records. A window
 // reaching back holds the two bytes before the character, one reaching past
-// it the two after it: where the records never have those bytes there, the
-// window needs no look. The bits say no to most places in one test; the
-// sets answer exactly where they do not.
+// it the two after it: only windows of the shapes the records have with
+// those bytes there need a look. The bits rule most places out in one test;
+// the shapes answer exactly where they do not.
 WindowMatch lookUpWindows(const PhraseWindows& index, std::string_view text, std::size_t pos) {
     const NeighbourBits& bits = index.neighbours();
-    bool before = pos >= 2 && bits.mayPrecede(text[pos - 2], text[pos - 1]);
-    bool after = pos + 4 <= text.size() && bits.mayFollow(text[pos + 2], text[pos + 3]);
+    const bool before = pos >= 2 && bits.mayPrecede(text[pos - 2], text[pos - 1]);
+    const bool after = pos + 4 <= text.size() && bits.mayFollow(text[pos + 2], text[pos + 3]);
     if (!before && !after) return {};
-    before = before && index.mayPrecede(text[pos - 2], text[pos - 1]);
-    after = after && index.mayFollow(text[pos + 2], text[pos + 3]);
-    if (!before && !after) return {};
-    const unsigned cells = usableCells(text, pos, before, after);
-    for (const Window& w : kWindows) {
-        if ((w.back > 0 && !before) || (w.back + 2 < w.width && !after)) continue;
+    const unsigned backShapes = before ? index.shapesBefore(text[pos - 2], text[pos - 1]) : 0;
+    const unsigned afterShapes = after ? index.shapesAfter(text[pos + 2], text[pos + 3]) : 0;
+    unsigned shapes = (backShapes | kShapesNotBack) & (afterShapes | kShapesNotAfter);
+    if (shapes == 0) return {};
+    const unsigned cells = usableCells(text, pos, backShapes != 0, afterShapes != 0);
+    for (; shapes != 0; shapes &= shapes - 1) {
+        const Window& w = kWindows[std::countr_zero(shapes)];
         const unsigned need = ((1u << (w.width / 2)) - 1) << (3 - w.back / 2);
         if ((cells & need) != need) continue;
         const std::size_t at = index.find(text.substr(pos - w.back, w.width));

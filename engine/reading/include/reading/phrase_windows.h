@@ -44,37 +44,49 @@ struct NeighbourBits {
     }
 };
 
-// The exact set of the two-byte pairs that stand beside a character in its
-// records where a window could be found: contains(a, b) is true only when
-// a b do stand there. One multiply and a probe or two, however many pairs
-// the records give.
-class NeighbourSet {
-  public:
-    // Made from the pairs met (in any order, repeats allowed).
-    explicit NeighbourSet(std::vector<std::uint16_t> pairs = {});
+// The windows tried around a character, in the order they are tried: four
+// characters, then three, then two, and at each width the one reaching
+// furthest back first. Sets of them are masks, bit k for kWindowShapes[k].
+struct WindowShape {
+    std::size_t back;   // bytes before the character
+    std::size_t width;  // bytes
+};
+inline constexpr WindowShape kWindowShapes[] = {{6, 8}, {4, 8}, {2, 8}, {0, 8}, {4, 6},
+                                                {2, 6}, {0, 6}, {2, 4}, {0, 4}};
+// The shapes that do not reach back, and those that end with the character.
+inline constexpr unsigned kShapesNotBack = 1u << 3 | 1u << 6 | 1u << 8;
+inline constexpr unsigned kShapesNotAfter = 1u << 0 | 1u << 4 | 1u << 7;
 
-    bool contains(char a, char b) const {
-        if (slots_.empty()) return false;
-        const std::uint32_t key = pairOf(a, b) | kTaken;
-        for (std::size_t i = homeOf(key);; i = (i + 1) & mask_) {
-            if (slots_[i] == key) return true;
-            if (slots_[i] == 0) return false;
+// For the two-byte pairs that stand beside a character in its records, the
+// shapes of the indexed windows that reach over them there: shapes(a, b) is
+// 0 when a b stand there in no such window. One multiply and a probe or two,
+// however many pairs the records give.
+class NeighbourShapes {
+  public:
+    // Made from pairs and shape bits, pair << 16 | bit (repeats allowed).
+    explicit NeighbourShapes(std::vector<std::uint32_t> pairShapes = {});
+
+    unsigned shapes(char a, char b) const {
+        if (slots_.empty()) return 0;
+        const std::uint32_t pair = pairOf(a, b);
+        for (std::size_t i = homeOf(pair);; i = (i + 1) & mask_) {
+            const std::uint32_t slot = slots_[i];
+            if (slot == 0) return 0;  // a taken slot never has an empty mask
+            if (slot >> 16 == pair) return slot & 0xFFFF;
         }
     }
 
-    static std::uint16_t pairOf(char a, char b) {
-        return static_cast<std::uint16_t>(static_cast<unsigned char>(a) << 8 |
+    static std::uint32_t pairOf(char a, char b) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(a) << 8 |
                                           static_cast<unsigned char>(b));
     }
 
   private:
-    static constexpr std::uint32_t kTaken = 0x10000;  // a free slot holds 0
-
-    std::size_t homeOf(std::uint32_t key) const {
-        return static_cast<std::size_t>((key * 0x9E3779B1u) >> shift_) & mask_;
+    std::size_t homeOf(std::uint32_t pair) const {
+        return static_cast<std::size_t>(((pair + 1) * 0x9E3779B1u) >> shift_) & mask_;
     }
 
-    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint32_t> slots_;  // pair << 16 | shapes, 0 when free
     std::size_t mask_ = 0;
     unsigned shift_ = 0;
 };
@@ -97,12 +109,12 @@ class PhraseWindows {
     // test each, for callers that look at most characters of a text.
     const NeighbourBits& neighbours() const { return neighbours_; }
 
-    // The same answer made exact: whether `a b` stand right before (after)
-    // the character's two bytes at a place where a window reaching over
-    // them is indexed. Where the answer is no, no window holding those
-    // bytes there can be found, however many phrases the records hold.
-    bool mayPrecede(char a, char b) const { return before_.contains(a, b); }
-    bool mayFollow(char a, char b) const { return after_.contains(a, b); }
+    // The same answer made exact, by shape: the shapes of the indexed
+    // windows that hold `a b` right before (after) the character's two
+    // bytes. A window of any other shape holding those bytes there cannot
+    // be found, however many phrases the records hold.
+    unsigned shapesBefore(char a, char b) const { return before_.shapes(a, b); }
+    unsigned shapesAfter(char a, char b) const { return after_.shapes(a, b); }
 
   private:
     // The places of one window width: open addressing over 32-bit slots,
@@ -123,8 +135,8 @@ class PhraseWindows {
     std::uint32_t placeMask_ = 0;
     Table tables_[3];  // windows of 4, 6 and 8 bytes
     NeighbourBits neighbours_;
-    NeighbourSet before_;
-    NeighbourSet after_;
+    NeighbourShapes before_;
+    NeighbourShapes after_;
     // The start of the line in effect at every kLineBlock-th byte.
     static constexpr std::size_t kLineBlock = 32;
     std::vector<std::uint32_t> lineAtBlock_;
