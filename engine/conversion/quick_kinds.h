@@ -89,6 +89,8 @@ class QuickKinds {
                                     bool before, bool after) const {
         const PhraseWindows& windows = *windows_[kind - kOwnBits];
         const unsigned back = before ? windows.shapesBefore(text[i - 2], text[i - 1]) : 0;
+        // A window that ends with the character needs no look after it.
+        if (back & kShapesNotAfter) return false;
         const unsigned ahead = after ? windows.shapesAfter(text[i + 2], text[i + 3]) : 0;
         return ((back | kShapesNotBack) & (ahead | kShapesNotAfter)) == 0;
     }

@@ -52,10 +52,11 @@ NeighbourShapes::NeighbourShapes(std::vector<std::uint32_t> pairShapes) {
             merged.push_back(entry);
     }
     if (merged.empty()) return;
-    // At most half the slots taken: a pair not there ends its probe within
-    // a slot or two.
+    // At most two thirds of the slots taken: a pair not there ends its
+    // probe within a few slots, and a character with thousands of pairs
+    // keeps them in few cache lines.
     unsigned bits = 1;
-    while ((std::size_t{1} << bits) < merged.size() * 2)
+    while ((std::size_t{1} << bits) * 2 < merged.size() * 3)
         ++bits;
     slots_.assign(std::size_t{1} << bits, 0);
     mask_ = slots_.size() - 1;
