@@ -182,6 +182,7 @@ std::optional<PolyphoneReading> resolveFromRecords(std::string_view records,
     const std::size_t space = records.find(' ', lineStart);
     if (space == std::string_view::npos) return std::nullopt;
     result.reading = std::string(records.substr(lineStart, space - lineStart));
+    result.place = records.data() + lineStart;
     return result;
 }
 
