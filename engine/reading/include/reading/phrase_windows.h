@@ -18,9 +18,9 @@ namespace orv {
 // one bit per hash of two bytes, 512 bits (a cache line) for the bytes right
 // before the character's two bytes and as many for those right after them.
 // mayPrecede(a, b) is false only when the bytes a b never stand right before
-// the character's bytes anywhere in the records (at any byte offset), and
-// mayFollow(a, b) only when they never stand right after them; a true answer
-// may come from other bytes that share the bit.
+// the character's bytes in a window of the records that could be found (see
+// PhraseWindows), and mayFollow(a, b) only when they never stand right after
+// them in one; a true answer may come from other bytes that share the bit.
 struct NeighbourBits {
     std::uint64_t before[8] = {};
     std::uint64_t after[8] = {};
