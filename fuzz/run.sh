@@ -26,7 +26,7 @@ done
 shift $((OPTIND - 1))
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(convert_fuzz text_codec_fuzz data_files_fuzz settings_fuzz word_processor_fuzz
+    targets=(convert_fuzz text_codec_fuzz data_files_fuzz settings_fuzz docx_export_fuzz
              segmentation_fuzz kana_fuzz export_fuzz core_fuzz)
 fi
 

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "color_picker_combo.h"
-#include "export/ruby_page.h"
 #include "int_field.h"
+#include "ruby/ruby_page.h"
 #include "settings/point_size.h"
 #include "settings/settings_writers.h"
 #include "small_dialogs.h"

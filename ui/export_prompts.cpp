@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "export/ruby_page.h"
 #include "prompts.h"
+#include "ruby/ruby_page.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -8,11 +8,11 @@
 #include "box_text.h"
 #include "control_ids.h"
 #include "core/converter_core.h"
-#include "export/ruby_page.h"
 #include "export_options_dialog.h"
 #include "export_prompts.h"
 #include "main_dialog.h"
 #include "prompts.h"
+#include "ruby/ruby_page.h"
 
 using namespace Qt::Literals::StringLiterals;
 

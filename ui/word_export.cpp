@@ -1,10 +1,13 @@
 #include "word_export.h"
 
+#include <unistd.h>
 #include <QDesktopServices>
 #include <QFile>
-#include <QObject>
 #include <QUrl>
 #include <QWidget>
+
+#include <filesystem>
+#include <optional>
 
 #include "box_text.h"
 #include "control_ids.h"
@@ -19,6 +22,8 @@ namespace orv {
 
 namespace {
 
+const QString kFailed = u"产生失败!\n\t墨河生"_s;
+
 // The preconditions every export shares, then the options dialog.
 std::optional<WordCommandOutcome> refusedOrCancelled(QWidget* parent, std::uint32_t flags,
                                                      ConverterCore& core, Prompts& prompts,
@@ -29,48 +34,39 @@ std::optional<WordCommandOutcome> refusedOrCancelled(QWidget* parent, std::uint3
     return std::nullopt;
 }
 
-// Opened at once: the document the word processor would have left open.
-WordCommandOutcome shownOrFailed(WordExportOutcome outcome, const QString& noWordProcessor,
-                                 QWidget* parent, Prompts& prompts) {
-    switch (outcome) {
-        case WordExportOutcome::noWordProcessor:
-            tellExport(prompts, parent, noWordProcessor);
-            return WordCommandOutcome::noWordProcessor;
-        case WordExportOutcome::failed:
-            tellExport(prompts, parent, u"产生失败!\n\t墨河生"_s);
-            return WordCommandOutcome::failed;
-        case WordExportOutcome::done:
-            break;
+// A new file of its own in the temporary folder ("Orvalis-XXXXXX.docx"),
+// created empty; nothing when none could be made.
+std::optional<std::filesystem::path> newTemporaryDocx() {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec) return std::nullopt;
+    std::string name = (folder / "Orvalis-XXXXXX.docx").string();
+    const int fd = ::mkstemps(name.data(), 5);
+    if (fd < 0) return std::nullopt;
+    ::close(fd);
+    return std::filesystem::path(name);
+}
+
+// The field documents have no name of their own: they are opened at once,
+// as the word processor would have shown them, from a temporary file.
+WordCommandOutcome openedAtOnce(WordDocumentKind kind, const QString& resultText,
+                                std::uint32_t flags, const ExportOptions& options, QWidget* parent,
+                                Prompts& prompts, const WordExportServices& services) {
+    const std::optional<std::filesystem::path> file = newTemporaryDocx();
+    if (!file || !writeWordDocument(kind, engineTextFromBox(resultText), *stackedLayout(flags),
+                                    options, *file)) {
+        if (file) {
+            std::error_code ec;
+            std::filesystem::remove(*file, ec);
+        }
+        tellExport(prompts, parent, kFailed);
+        return WordCommandOutcome::failed;
     }
+    services.open(QFile::decodeName(file->c_str()));
     return WordCommandOutcome::opened;
 }
 
-const QString kNoWord = u"请确认你安装了OfficeXP"_s;
-const QString kNoWps = u"请确认你已经安装了WPS2005以上的版本！\n\t墨河生"_s;
-
-// What the dialog keeps for the two commands.
-class DialogWordProcessor final : public QObject {
-  public:
-    explicit DialogWordProcessor(QObject* parent)
-        : QObject(parent),
-          viewer(standardWordExportServices().open),
-          servers(clipboard, viewer),
-          exports(servers, clipboard, standardWordExportServices()) {}
-
-    HtmlClipboard clipboard;
-    DesktopDocumentViewer viewer;
-    WordProcessorServers servers;
-    WordExports exports;  // last: it quits WPS through the servers
-};
-
 }  // namespace
-
-bool DesktopDocumentViewer::show(const Document& document) {
-    const std::optional<std::filesystem::path> file = writeDocxToNewTemporaryFile(document);
-    if (!file) return false;
-    open_(QFile::decodeName(file->c_str()));
-    return true;
-}
 
 WordExportServices standardWordExportServices() {
     WordExportServices services;
@@ -94,19 +90,18 @@ WordCommandOutcome WordExports::runWord(QWidget* parent, const QString& resultTe
                                         ExportOptionsDialog::Purpose::word))
         return *early;
     const ExportOptions& options = core.settings().exportOptions;
-    const StackedLayout layout = *stackedLayout(flags);
-    if (!options.fastExport) {
-        const WordExportOutcome outcome =
-            fieldWordExport(engineTextFromBox(resultText), layout, options, servers_);
-        return shownOrFailed(outcome, kNoWord, parent, prompts);
-    }
+    if (!options.fastExport)
+        return openedAtOnce(WordDocumentKind::wordFields, resultText, flags, options, parent,
+                            prompts, services_);
     const QString path = services_.chooseFile(parent);
     if (path.isEmpty()) return WordCommandOutcome::cancelled;
     const QByteArray name = QFile::encodeName(path);
-    const WordExportOutcome outcome = fastWordExport(
-        engineTextFromBox(resultText), layout, options,
-        std::string(name.constData(), std::size_t(name.size())), servers_, clipboard_);
-    if (outcome != WordExportOutcome::done) return shownOrFailed(outcome, kNoWord, parent, prompts);
+    if (!writeWordDocument(WordDocumentKind::ruby, engineTextFromBox(resultText),
+                           *stackedLayout(flags), options,
+                           std::string(name.constData(), std::size_t(name.size())))) {
+        tellExport(prompts, parent, kFailed);
+        return WordCommandOutcome::failed;
+    }
     if (!wantsToOpen(prompts, parent)) return WordCommandOutcome::written;
     services_.open(path);
     return WordCommandOutcome::opened;
@@ -117,20 +112,19 @@ WordCommandOutcome WordExports::runWps(QWidget* parent, const QString& resultTex
     if (auto early = refusedOrCancelled(parent, flags, core, prompts, services_,
                                         ExportOptionsDialog::Purpose::wps))
         return *early;
-    const WordExportOutcome outcome = wps_.run(engineTextFromBox(resultText), *stackedLayout(flags),
-                                               core.settings().exportOptions);
-    return shownOrFailed(outcome, kNoWps, parent, prompts);
+    return openedAtOnce(WordDocumentKind::wpsFields, resultText, flags,
+                        core.settings().exportOptions, parent, prompts, services_);
 }
 
 void installWordExports(MainDialog& dialog, ConverterCore& core) {
-    auto* kept = new DialogWordProcessor(&dialog);
+    auto exports = std::make_shared<WordExports>(standardWordExportServices());
     MainDialog* d = &dialog;
     ConverterCore* c = &core;
-    dialog.setCommandHandler(command::exportWord, [d, c, kept] {
-        kept->exports.runWord(d, d->resultText(), c->lastFlags(), *c, d->prompts());
+    dialog.setCommandHandler(command::exportWord, [d, c, exports] {
+        exports->runWord(d, d->resultText(), c->lastFlags(), *c, d->prompts());
     });
-    dialog.setCommandHandler(command::exportWps, [d, c, kept] {
-        kept->exports.runWps(d, d->resultText(), c->lastFlags(), *c, d->prompts());
+    dialog.setCommandHandler(command::exportWps, [d, c, exports] {
+        exports->runWps(d, d->resultText(), c->lastFlags(), *c, d->prompts());
     });
 }
 

@@ -2,18 +2,16 @@
 // (command 32780): the result box as a word-processor document in which
 // every run of characters carries its reading. Only a result of a stacked
 // layout with spaces can be read back; then the export options, and:
-// - Word, "快速导出" on: the file name, the document saved there, the offer
-//   to open it;
+// - Word, "快速导出" on: the ruby document saved under the file name asked
+//   for, then the offer to open it;
 // - Word, "快速导出" off, and WPS: the document with a phonetic-guide field
 //   per run, written to a new temporary file of its own and opened at once
-//   with the desktop's program for it (it is the unsaved document the
-//   word processor would have left open).
+//   with the desktop's program for it.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include "export/word_export.h"
 #include "export_options_dialog.h"
@@ -40,50 +38,27 @@ struct WordExportServices {
 WordExportServices standardWordExportServices();
 
 enum class WordCommandOutcome {
-    refused,          // not a stacked layout with spaces; the user was told why
-    cancelled,        // options or file name not given
-    noWordProcessor,  // the word processor could not be started; the user was told
-    failed,           // nothing could be written; the user was told
-    written,          // saved, not opened
-    opened,           // saved and handed to the desktop, or shown at once
+    refused,    // not a stacked layout with spaces; the user was told why
+    cancelled,  // options or file name not given
+    failed,     // nothing could be written; the user was told
+    written,    // saved, not opened
+    opened,     // saved and handed to the desktop
 };
 
-// Shows the documents a word processor leaves open: each is written to a
-// new temporary file and handed to the desktop to open.
-class DesktopDocumentViewer final : public DocumentViewer {
-  public:
-    explicit DesktopDocumentViewer(std::function<void(const QString&)> open)
-        : open_(std::move(open)) {}
-    bool show(const Document& document) override;
-
-  private:
-    std::function<void(const QString&)> open_;
-};
-
-// The two commands over `servers`, whose clipboard is `clipboard`. The WPS
-// application started by the last WPS export is held here and quit when
-// the next one starts or when this goes.
 class WordExports {
   public:
-    WordExports(AutomationServers& servers, HtmlClipboard& clipboard, WordExportServices services)
-        : servers_(servers), clipboard_(clipboard), services_(std::move(services)), wps_(servers) {}
+    explicit WordExports(WordExportServices services) : services_(std::move(services)) {}
 
     WordCommandOutcome runWord(QWidget* parent, const QString& resultText, std::uint32_t flags,
                                ConverterCore& core, Prompts& prompts);
     WordCommandOutcome runWps(QWidget* parent, const QString& resultText, std::uint32_t flags,
                               ConverterCore& core, Prompts& prompts);
-    WpsExporter& wps() { return wps_; }
 
   private:
-    AutomationServers& servers_;
-    HtmlClipboard& clipboard_;
     WordExportServices services_;
-    WpsExporter wps_;
 };
 
-// Registers both commands on the dialog, over the in-memory word processor;
-// what they keep lives as long as the dialog. The program calls it once at
-// start.
+// Registers both commands on the dialog. The program calls it once at start.
 void installWordExports(MainDialog& dialog, ConverterCore& core);
 
 }  // namespace orv

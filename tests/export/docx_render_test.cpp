@@ -81,16 +81,6 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 // Documents the word processor shows are written next to the others.
-class FileViewer final : public DocumentViewer {
-  public:
-    explicit FileViewer(std::filesystem::path dir) : dir_(std::move(dir)) {}
-    bool show(const Document& document) override { return writeDocx(document, dir_ / next_); }
-    std::string next_;
-
-  private:
-    std::filesystem::path dir_;
-};
-
 std::vector<std::string> matches(const std::string& text, const std::regex& pattern) {
     std::vector<std::string> out;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
@@ -118,26 +108,21 @@ TEST(DocxInLibreOffice, EveryReadingOnceInOrderWithItsCharacters) {
     o.fontSizePy = 10;
     o.addSpace = 1;
 
-    HtmlClipboard clipboard;
-    FileViewer viewer(d);
-    WordProcessorServers servers(clipboard, viewer);
-    ASSERT_EQ(fastWordExport(above, StackedLayout::readingAbove, o, (d / "fast.docx").string(),
-                             servers, clipboard),
-              WordExportOutcome::done);
-    ASSERT_EQ(fastWordExport(below, StackedLayout::hanziAbove, o, (d / "fast-below.docx").string(),
-                             servers, clipboard),
-              WordExportOutcome::done);
-    viewer.next_ = "fields.docx";
-    ASSERT_EQ(fieldWordExport(above, StackedLayout::readingAbove, o, servers),
-              WordExportOutcome::done);
-    viewer.next_ = "fields-below.docx";
-    ASSERT_EQ(fieldWordExport(below, StackedLayout::hanziAbove, o, servers),
-              WordExportOutcome::done);
-    viewer.next_ = "wps.docx";
-    {
-        WpsExporter wps(servers);
-        ASSERT_EQ(wps.run(above, StackedLayout::readingAbove, o), WordExportOutcome::done);
-    }
+    const struct {
+        const char* name;
+        WordDocumentKind kind;
+        const GbkText& result;
+        StackedLayout layout;
+    } documents[] = {
+        {"fast", WordDocumentKind::ruby, above, StackedLayout::readingAbove},
+        {"fast-below", WordDocumentKind::ruby, below, StackedLayout::hanziAbove},
+        {"fields", WordDocumentKind::wordFields, above, StackedLayout::readingAbove},
+        {"fields-below", WordDocumentKind::wordFields, below, StackedLayout::hanziAbove},
+        {"wps", WordDocumentKind::wpsFields, above, StackedLayout::readingAbove},
+    };
+    for (const auto& doc : documents)
+        ASSERT_TRUE(writeWordDocument(doc.kind, doc.result, doc.layout, o,
+                                      d / (std::string(doc.name) + ".docx")));
 
     const std::vector<std::string> names = {"fast", "fast-below", "fields", "fields-below", "wps"};
     std::vector<std::string> args = {

@@ -9,16 +9,15 @@
 #include <string>
 
 #include "core/converter_core.h"
+#include "docx/docx_writer.h"
 #include "docx_entries.h"
-#include "export/ruby_page.h"
 #include "failing_writes.h"
 #include "html_export.h"
 #include "main_dialog.h"
 #include "outside_gbk_text.h"
-#include "platform/word_document.h"
-#include "platform/word_processor.h"
 #include "prompts.h"
 #include "reading/conversion_flags.h"
+#include "ruby/ruby_page.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
 #include "text_export.h"
@@ -113,10 +112,7 @@ class ExportPaths : public ::testing::Test {
         };
         word.chooseFile = [&](QWidget*) { return path; };
         word.open = [](const QString&) {};
-        HtmlClipboard clipboard;
-        DesktopDocumentViewer viewer{[](const QString&) {}};
-        WordProcessorServers servers{clipboard, viewer};
-        WordExports exports(servers, clipboard, word);
+        WordExports exports(word);
         return exports.runWord(&dialog, dialog.resultText(), core.lastFlags(), core, prompts);
     }
 

@@ -1,6 +1,6 @@
 // The clipboard's HTML documents: the header offsets of the "HTML Format"
 // document and the text/html document of the copy button.
-#include "export/html_clipboard.h"
+#include "ruby/html_clipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The ruby page read back from results of the stacked layouts. Results are
 // written here in UTF-8 (line pairs as the converter lays them out) and
 // turned into the engine's GBK on the way in; pages come back as UTF-8.
-#include "export/ruby_page.h"
+#include "ruby/ruby_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "export/ruby_page.h"
+#include "ruby/ruby_page.h"
 
 #include <algorithm>
 #include <cstdio>

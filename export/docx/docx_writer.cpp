@@ -1,6 +1,5 @@
-#include "platform/word_document.h"
+#include "docx/docx_writer.h"
 
-#include <unistd.h>
 #include <zip.h>
 
 #include <cmath>
@@ -8,11 +7,22 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/atomic_file.h"
 
 namespace orv {
+
+void Paragraph::appendText(std::string_view text, const RunFormat& format) {
+    if (text.empty()) return;
+    if (!inlines.empty())
+        if (auto* last = std::get_if<TextRun>(&inlines.back()); last && last->format == format) {
+            last->text += text;
+            return;
+        }
+    inlines.emplace_back(TextRun{std::string(text), format});
+}
 
 namespace {
 
@@ -347,21 +357,6 @@ std::optional<std::string> docxBytes(const Document& document) {
 bool writeDocx(const Document& document, const std::filesystem::path& path) {
     const std::optional<std::string> bytes = docxBytes(document);
     return bytes && replaceFileAtomically(path, *bytes);
-}
-
-std::optional<std::filesystem::path> writeDocxToNewTemporaryFile(const Document& document) {
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    if (ec) return std::nullopt;
-    std::string name = (folder / "Orvalis-XXXXXX.docx").string();
-    const int fd = ::mkstemps(name.data(), 5);
-    if (fd < 0) return std::nullopt;
-    ::close(fd);
-    if (!writeDocx(document, name)) {
-        std::filesystem::remove(name, ec);
-        return std::nullopt;
-    }
-    return std::filesystem::path(name);
 }
 
 }  // namespace orv
