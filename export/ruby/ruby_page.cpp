@@ -8,16 +8,13 @@
 #include "platform/atomic_file.h"
 #include "platform/line_ends.h"
 #include "reading/conversion_flags.h"
+#include "reading/syllable.h"
 #include "settings/point_size.h"
 #include "text/gbk.h"
 
 namespace orv {
 
 namespace {
-
-// The single-byte members of the set at which a reading piece is cut; its
-// two-byte members are the full-width punctuation marks.
-constexpr std::string_view kCutAscii = ",.!;:?'\"@#$()%<>[]{}~";
 
 bool isTwoByte(std::string_view text, std::size_t pos) {
     return gbk::charLength(text, pos) == 2;
@@ -26,15 +23,6 @@ bool isTwoByte(std::string_view text, std::size_t pos) {
 // The character at `pos` is a full-width punctuation mark.
 bool punctuationAt(std::string_view text, std::size_t pos) {
     return pos < text.size() && isTwoByte(text, pos) && isFullWidthPunctuation(text.substr(pos, 2));
-}
-
-// Index of the first character of `text` in the cut set; npos when none is.
-std::size_t firstCutCharacter(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); i += gbk::charLength(text, i)) {
-        if (isTwoByte(text, i) ? punctuationAt(text, i) : kCutAscii.find(text[i]) != kCutAscii.npos)
-            return i;
-    }
-    return gbk::npos;
 }
 
 // Copies text of the result into the page: the characters that would be
@@ -58,38 +46,6 @@ void appendText(std::string_view text, std::string& out) {
     }
 }
 
-// The end of the reading piece that starts at `q`: after a punctuation mark,
-// or where the syllables beginning at the first non-blank stop (a blank,
-// ",", ".", "!", "&" or a punctuation mark).
-std::size_t pieceEnd(std::string_view p, std::size_t q) {
-    if (punctuationAt(p, q)) return q + 2;
-    std::size_t i = q;
-    while (i < p.size() && p[i] == ' ')
-        ++i;
-    while (i < p.size()) {
-        if (isTwoByte(p, i)) {
-            if (punctuationAt(p, i)) break;
-            i += 2;
-        } else {
-            const char c = p[i];
-            if (c == ' ' || c == ',' || c == '.' || c == '!' || c == '&') break;
-            ++i;
-        }
-    }
-    return i;
-}
-
-// The end of the run of characters that starts at the two-byte character at
-// `k`: a punctuation mark alone, else every following two-byte character up
-// to a single-byte one or a punctuation mark.
-std::size_t hanziUnitEnd(std::string_view h, std::size_t k) {
-    if (punctuationAt(h, k)) return k + 2;
-    std::size_t e = k + 2;
-    while (e < h.size() && isTwoByte(h, e) && !punctuationAt(h, e))
-        e += 2;
-    return e;
-}
-
 void appendRubyItem(std::string_view base, std::string_view annotation, std::string& body) {
     body += "<ruby><rb>";
     appendText(base, body);
@@ -98,42 +54,82 @@ void appendRubyItem(std::string_view base, std::string_view annotation, std::str
     body += "</rt><rp>)</rp></ruby>\n";
 }
 
-// One line pair: the hanzi line walked character by character while a
-// position moves along the reading line.
+// The reading line as the layout measured it: each character's first
+// column (a letter with a tone mark takes one, another two-byte character
+// two), so that a column of the hanzi line (one per byte) finds the
+// reading written over it.
+class ReadingColumns {
+  public:
+    explicit ReadingColumns(std::string_view line) : line_(line) {
+        for (std::size_t i = 0; i < line.size();) {
+            const std::size_t len = gbk::charLength(line, i);
+            const int width = displayWidth(line.substr(i, len));
+            for (int w = 0; w < width; ++w)
+                starts_.push_back(i);
+            i += len;
+        }
+    }
+
+    // The byte where column `column` begins (the line's end past it).
+    std::size_t byteAt(std::size_t column) const {
+        return column < starts_.size() ? starts_[column] : line_.size();
+    }
+    // The text written over columns [from, to).
+    std::string_view between(std::size_t from, std::size_t to) const {
+        const std::size_t a = byteAt(from);
+        return line_.substr(a, std::max(a, byteAt(to)) - a);
+    }
+    // Column `column` lies inside a reading that began before it: both it
+    // and the column before it are written, not blank.
+    bool continuesAt(std::size_t column) const {
+        if (column == 0 || column >= starts_.size()) return false;
+        return line_[byteAt(column - 1)] != ' ' && line_[byteAt(column)] != ' ';
+    }
+
+  private:
+    std::string_view line_;
+    std::vector<std::size_t> starts_;
+};
+
+// The end of the run of characters that starts at the two-byte character
+// at `k`: a punctuation mark alone, else the following characters whose
+// reading runs on from the one before (a word read as one).
+std::size_t hanziUnitEnd(std::string_view h, std::size_t k, const ReadingColumns& columns) {
+    if (punctuationAt(h, k)) return k + 2;
+    std::size_t e = k + 2;
+    while (e < h.size() && isTwoByte(h, e) && !punctuationAt(h, e) && columns.continuesAt(e))
+        e += 2;
+    return e;
+}
+
+// One line pair. The layout pads every reading and its characters to the
+// same width, so a run of characters starting at some column of the hanzi
+// line has its reading from that column up to where the hanzi line goes on
+// after the run and its padding, however wide either is.
 void walkPair(std::string_view h, std::string_view p, RubyWalkVisitor& visitor) {
+    const ReadingColumns columns(p);
     std::size_t k = 0;
-    std::size_t q = 0;
     while (k < h.size()) {
         if (!isTwoByte(h, k)) {
-            const char c = h[k];
-            if (q >= p.size()) break;
-            if (p[q] == c) ++q;
-            if (c != ' ') visitor.character(c);
+            if (h[k] != ' ') visitor.character(h[k]);
             ++k;
             continue;
         }
-        const std::size_t e = hanziUnitEnd(h, k);
+        const std::size_t e = hanziUnitEnd(h, k, columns);
+        std::size_t next = e;
+        while (next < h.size() && h[next] == ' ')
+            ++next;
         const std::string_view unit = h.substr(k, e - k);
-        const std::size_t start = std::min(q, p.size());
-        const std::size_t t = std::max(pieceEnd(p, start), start);
-        const std::string_view raw = p.substr(start, t - start);
-        std::string_view reading = gbk::trim(raw);
+        // The last run's reading goes to the end of its line, whose padding
+        // was trimmed from the hanzi line.
+        const std::size_t to = next < h.size() ? next : std::string_view::npos;
+        const std::string_view reading = gbk::trim(columns.between(k, to));
         if (gbk::equalsIgnoreAsciiCase(reading, unit)) {
             visitor.sameText(reading);
-            q = t;
-            k = e;
-            continue;
-        }
-        const std::size_t cut = firstCutCharacter(reading);
-        if (cut != gbk::npos) {
-            // The next piece begins at the character that cut this one.
-            q = start + static_cast<std::size_t>(reading.data() - raw.data()) + cut;
-            reading = reading.substr(0, cut);
         } else {
-            q = t + 1;  // past the delimiter that ended the piece
+            visitor.ruby(unit, reading);
         }
-        visitor.ruby(unit, reading);
-        k = e + 1;  // past the separator the spaced layout puts after a run
+        k = e;
     }
     visitor.pairEnd();
 }
@@ -176,6 +172,12 @@ std::string cssFontName(std::string_view name) {
         out.append(name.substr(i, n));
     }
     return out;
+}
+
+std::string_view trimEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t'))
+        line.remove_suffix(1);
+    return line;
 }
 
 }  // namespace
@@ -257,9 +259,10 @@ void walkRubyPairs(std::string_view resultGbk, StackedLayout layout, RubyWalkVis
     // A last line without its partner is left out.
     for (std::size_t j = 0; j + 1 < lines.size(); j += 2) {
         const bool readingAbove = layout == StackedLayout::readingAbove;
-        const std::string_view reading = gbk::trim(lines[readingAbove ? j : j + 1]);
-        const std::string_view hanzi = gbk::trim(lines[readingAbove ? j + 1 : j]);
-        if (reading.empty()) continue;
+        // Only the ends of the lines go: their columns stay as laid out.
+        const std::string_view reading = trimEnd(lines[readingAbove ? j : j + 1]);
+        const std::string_view hanzi = trimEnd(lines[readingAbove ? j + 1 : j]);
+        if (gbk::trim(reading).empty()) continue;
         walkPair(hanzi, reading, visitor);
     }
 }

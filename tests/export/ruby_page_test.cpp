@@ -72,7 +72,7 @@ TEST(RubyBody, ReadingAboveHanzi) {
              ruby("你", "ni3") + ruby("好", "hao3") + "," + ruby("中", "zhong1") +
                  ruby("国", "guo2") + "?(" + ruby("好", "hao3") + ")<br>\n"},
             {"tone marks are two-byte characters of the reading line",
-             "nǐ hǎo ， zhōng guó ！ \r\n你  好  ， 中    国  ！ \r\n",
+             "nǐ hǎo ， zhōng guó ！ \r\n你 好  ， 中    国  ！ \r\n",
              ruby("你", "nǐ") + ruby("好", "hǎo") + "，" + ruby("中", "zhōng") + ruby("国", "guó") +
                  "！<br>\n"},
             {"words: one ruby per run of characters",
@@ -92,7 +92,8 @@ TEST(RubyBody, ReadingAboveHanzi) {
              ruby("你", "ni3") + "<br>\n" + ruby("好", "hao3") + "<br>\n"},
             // At a single-byte character the pair ends; a run of characters
             // still gets its ruby, with nothing above it.
-            {"readings run out at a blank", "ni3\r\n你  好\r\n", ruby("你", "ni3") + "<br>\n"},
+            {"readings run out at a blank", "ni3\r\n你  好\r\n",
+             ruby("你", "ni3") + ruby("好", "") + "<br>\n"},
             {"readings run out at a character", "ni3\r\n你 好\r\n",
              ruby("你", "ni3") + ruby("好", "") + "<br>\n"},
         });
@@ -102,7 +103,7 @@ TEST(RubyBody, HanziAbovePinyinTakesTheReadingAsBase) {
     runBodyCases(StackedLayout::hanziAbove, {
                                                 {"worked pair", "你  好\r\nni3 hao3\r\n",
                                                  ruby("ni3", "你") + ruby("hao3", "好") + "<br>\n"},
-                                                {"punctuation", "你  好  ， \r\nnǐ hǎo ， \r\n",
+                                                {"punctuation", "你 好  ， \r\nnǐ hǎo ， \r\n",
                                                  ruby("nǐ", "你") + ruby("hǎo", "好") + "，<br>\n"},
                                                 {"blank reading line below", "你\r\n  \r\n", ""},
                                             });
@@ -117,8 +118,8 @@ TEST(RubyBody, MarkUpInTheResultIsWrittenAsText) {
                      {"a script", "<script>alert(1)</script>\r\n<script>alert(1)</script>\r\n",
                       "&lt;script&gt;alert(1)&lt;/script&gt;<br>\n"},
                      // The reading piece runs to the end and is cut at "<".
-                     {"mark-up glued to a reading", "ni3<i> \r\n你<i>\r\n",
-                      ruby("你", "ni3") + "i&gt;<br>\n"},
+                     {"mark-up after a reading", "ni3 <i> \r\n你  <i>\r\n",
+                      ruby("你", "ni3") + "&lt;i&gt;<br>\n"},
                  });
 }
 
@@ -324,6 +325,67 @@ TEST(RubyPageFile, GoldenPages) {
             continue;
         }
         EXPECT_EQ(page, readFileBytes(folder / g.file).value_or("<missing>")) << g.file;
+    }
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// Collects the walk's pieces: "你=ni3" for a ruby, texts as they are.
+class PairsSeen final : public RubyWalkVisitor {
+  public:
+    void character(char c) override { seen.push_back(std::string(1, c)); }
+    void sameText(std::string_view t) override { seen.push_back(gbkToUtf8(t)); }
+    void ruby(std::string_view hanzi, std::string_view reading) override {
+        seen.push_back(gbkToUtf8(hanzi) + "=" + gbkToUtf8(reading));
+    }
+    void pairEnd() override {}
+    std::vector<std::string> seen;
+};
+
+// Results as the layout writes them: a one-column reading (a, ā, initials)
+// is padded with two blanks, not one; a reading is found in the columns
+// over its characters whatever their widths, in both layouts.
+TEST(RubyWalk, EachReadingOverItsOwnCharacters) {
+    const std::vector<std::string> tones = {"好=hǎo",   "啊=a",     "，",     "我=wǒ", "们=men",
+                                            "走=zǒu",   "吧=ba",    "。",     "阿=ā",  "Q",
+                                            "正=zhèng", "传=zhuàn", "是=shì", "鲁=lǔ", "迅=xùn",
+                                            "的=de",    "小=xiǎo",  "说=shuō"};
+    const std::vector<std::string> initials = {"好=h", "啊=a", "，",   "我=w", "们=m", "走=z",
+                                               "吧=b", "。",   "阿=a", "Q",    "正=z", "传=z",
+                                               "是=s", "鲁=l", "迅=x", "的=d", "小=x", "说=s"};
+    const std::vector<std::string> bopomofo = {
+        "好=ㄏㄠˇ", "啊=·ㄚ",   "，",         "我=ㄨㄛˇ", "们=·ㄇㄣ",   "走=ㄗㄡˇ",
+        "吧=·ㄅㄚ", "。",       "阿=ㄚ",      "Q",        "正=ㄓㄥˋ",   "传=ㄓㄨㄢˋ",
+        "是=ㄕˋ",   "鲁=ㄌㄨˇ", "迅=ㄒㄩㄣˋ", "的=·ㄉㄜ", "小=ㄒㄧㄠˇ", "说=ㄕㄨㄛ"};
+    const struct {
+        const char* reading;
+        const char* hanzi;
+        const std::vector<std::string>& expected;
+    } cases[] = {
+        {"hǎo a  ， wǒ men zǒu ba 。 ā  Q zhèng zhuàn shì lǔ xùn de xiǎo shuō ",
+         "好  啊 ， 我 们  走  吧 。 阿 Q 正    传    是  鲁 迅  的 小   说   ", tones},
+        {"h  a  ， w  m  z  b  。 a  Q z  z  s  l  x  d  x  s  ",
+         "好 啊 ， 我 们 走 吧 。 阿 Q 正 传 是 鲁 迅 的 小 说 ", initials},
+        {"ㄏㄠˇ ·ㄚ ， ㄨㄛˇ ·ㄇㄣ ㄗㄡˇ ·ㄅㄚ 。 ㄚ Q ㄓㄥˋ ㄓㄨㄢˋ ㄕˋ ㄌㄨˇ ㄒㄩㄣˋ ·ㄉㄜ "
+         "ㄒㄧㄠˇ ㄕㄨㄛ ",
+         "好     啊   ， 我     们     走     吧     。 阿 Q 正     传       是   鲁     "
+         "迅       的     小       说     ",
+         bopomofo},
+    };
+    for (const auto& c : cases) {
+        for (StackedLayout layout : {StackedLayout::readingAbove, StackedLayout::hanziAbove}) {
+            SCOPED_TRACE(c.reading);
+            const bool above = layout == StackedLayout::readingAbove;
+            const std::string result = std::string(above ? c.reading : c.hanzi) + "\r\n" +
+                                       (above ? c.hanzi : c.reading) + "\r\n";
+            PairsSeen seen;
+            walkRubyPairs(utf8ToGbk(result).bytes, layout, seen);
+            EXPECT_EQ(seen.seen, c.expected);
+        }
     }
 }
 
