@@ -248,6 +248,13 @@ std::string quotedFontName(std::string_view gbk) {
     return out;
 }
 
+// A size in half points, whole: 10.5 gives "21".
+std::string halfPointsText(float size) {
+    const double half = std::round(static_cast<double>(size) * 2);
+    return std::isfinite(half) && half >= 1 && half <= 3276 ? std::to_string(static_cast<int>(half))
+                                                            : "1";
+}
+
 // WPS takes the size in whole points: 10.5 becomes 10.
 float wholePoints(float size) {
     const std::int32_t whole =
@@ -264,7 +271,8 @@ std::string phoneticFieldCode(std::string_view hanzi, std::string_view reading,
     const std::string readingSize = pointSizeText(options.fontSizePy);
     std::string code = "EQ \\* jc" + std::to_string(options.alignMode) + " \\* \"Font:";
     code += quotedFontName(readingAbove ? options.fontNamePy : options.fontNameHz);
-    code += "\" \\* hps" + (readingAbove ? readingSize : hanziSize);
+    // The field measures the upper line's size in half points.
+    code += "\" \\* hps" + halfPointsText(readingAbove ? options.fontSizePy : options.fontSizeHz);
     code += "\\o(\\s\\up " + (readingAbove ? hanziSize : readingSize) + "(";
     code += readingAbove ? reading : hanzi;
     code += "),";

@@ -54,13 +54,13 @@ TEST(PhoneticFieldCode, UpperLineRaisedInItsFontAndSize) {
     o.fontSizeHz = 10.5f;
     EXPECT_EQ(
         gbkToUtf8(phoneticFieldCode(result("你").bytes, "ni3", StackedLayout::readingAbove, o)),
-        "EQ \\* jc0 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 10.5(ni3),你)");
+        "EQ \\* jc0 \\* \"Font:Arial\" \\* hps48\\o(\\s\\up 10.5(ni3),你)");
     o.alignMode = 4;
     EXPECT_EQ(gbkToUtf8(phoneticFieldCode(result("你").bytes, "ni3", StackedLayout::hanziAbove, o)),
-              "EQ \\* jc4 \\* \"Font:宋体\" \\* hps10.5\\o(\\s\\up 24(你),ni3)");
+              "EQ \\* jc4 \\* \"Font:宋体\" \\* hps21\\o(\\s\\up 24(你),ni3)");
     o.fontNamePy = "My \"Quoted\" Font";
     EXPECT_EQ(phoneticFieldCode("x", "y", StackedLayout::readingAbove, o),
-              "EQ \\* jc4 \\* \"Font:My Quoted Font\" \\* hps24\\o(\\s\\up 10.5(y),x)");
+              "EQ \\* jc4 \\* \"Font:My Quoted Font\" \\* hps48\\o(\\s\\up 10.5(y),x)");
 }
 
 // The ruby document: a ruby run per run of characters, in the page's
@@ -74,8 +74,23 @@ TEST(RubyDocument, RubyRunsInThePagesFormats) {
     EXPECT_EQ(ruby.rubyFormat, (RunFormat{"Arial", 24, 0xFF0000}));
     EXPECT_EQ(ruby.align, RubyAlign::center);
 
+    // The formats stand in the runs themselves, inside the ruby text and
+    // the base alike, where LibreOffice would pass over character styles.
     const std::string xml = documentXml(d);
-    EXPECT_EQ(between(xml, "<w:rubyBase>", "</w:rubyBase>").size(), 2u);
+    const std::vector<std::string> bases = between(xml, "<w:rubyBase>", "</w:rubyBase>");
+    const std::vector<std::string> readings = between(xml, "<w:rt>", "</w:rt>");
+    ASSERT_EQ(bases.size(), 2u);
+    ASSERT_EQ(readings.size(), 2u);
+    for (const std::string& base : bases)
+        EXPECT_NE(base.find("<w:rFonts w:ascii=\"宋体\" w:hAnsi=\"宋体\" w:eastAsia=\"宋体\" "
+                            "w:cs=\"宋体\"/><w:color w:val=\"FF0000\"/><w:sz w:val=\"72\"/>"),
+                  std::string::npos)
+            << base;
+    for (const std::string& reading : readings)
+        EXPECT_NE(reading.find("w:cs=\"Arial\"/><w:color w:val=\"0000FF\"/><w:sz w:val=\"48\"/>"),
+                  std::string::npos)
+            << reading;
+    EXPECT_EQ(xml.find("rStyle"), std::string::npos);
 }
 
 // Reading below: the readings are the bases, in the reading line's font.
@@ -108,7 +123,7 @@ TEST(FieldDocuments, TypedTextFieldsAndBlanks) {
     const char* text =
         "ni3 hao3 ， zhong1 guo2 ！ abc de 123 \r\n你  好   ， 中     国   ！ abc de 123 \r\n";
     auto field = [](const char* reading, const char* hanzi) {
-        return std::string("{EQ \\* jc0 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 36(") + reading +
+        return std::string("{EQ \\* jc0 \\* \"Font:Arial\" \\* hps48\\o(\\s\\up 36(") + reading +
                ")," + hanzi + ")}";
     };
     for (int addSpace : {0, 1}) {
@@ -144,7 +159,7 @@ TEST(FieldDocuments, TheirFormats) {
     EXPECT_EQ(std::get<FieldRun>(wps.paragraphs[0].inlines[0]).format,
               (RunFormat{"宋体", 10, kAutomaticColour}));
     EXPECT_EQ(std::get<FieldRun>(wps.paragraphs[0].inlines[0]).code,
-              "EQ \\* jc0 \\* \"Font:宋体\" \\* hps10.5\\o(\\s\\up 24(你),ni3)");
+              "EQ \\* jc0 \\* \"Font:宋体\" \\* hps21\\o(\\s\\up 24(你),ni3)");
 }
 
 // The field's result is empty: nothing between separate and end.
@@ -154,10 +169,37 @@ TEST(FieldDocuments, FieldsWithoutResults) {
                                  StackedLayout::readingAbove, options()));
     EXPECT_EQ(
         between(xml, "<w:instrText xml:space=\"preserve\">", "</w:instrText>"),
-        std::vector<std::string>{"EQ \\* jc0 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 36(ni3),你)"});
-    EXPECT_NE(xml.find("<w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:rPr><w:rStyle "
-                       "w:val=\"OrvalisR1\"/></w:rPr><w:fldChar w:fldCharType=\"end\"/>"),
-              std::string::npos);
+        std::vector<std::string>{"EQ \\* jc0 \\* \"Font:Arial\" \\* hps48\\o(\\s\\up 36(ni3),你)"});
+    const std::vector<std::string> results = between(xml, "<w:fldChar w:fldCharType=\"separate\"/>",
+                                                     "<w:fldChar w:fldCharType=\"end\"/>");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].find("<w:t"), std::string::npos) << results[0];
+}
+
+// Characters XML 1.0 forbids never reach the package, wherever they come
+// from: the result (U+FFFE and U+FFFF stand outside GBK and come back from
+// their placeholders), a font name, or bytes that are no UTF-8.
+TEST(WordDocumentFile, OnlyCharactersXmlAllows) {
+    const GbkText text = utf8ToGbk("ni3 \uFFFF \r\n你  \uFFFE\x01\r\n");
+    ExportOptions o = options();
+    o.fontNameHz =
+        "Song\xEF\xBF\xBF\x02";  // read as UTF-8 once out of GBK: "Song" and a stray byte
+    for (WordDocumentKind kind :
+         {WordDocumentKind::ruby, WordDocumentKind::wordFields, WordDocumentKind::wpsFields}) {
+        const std::string xml =
+            documentXml(wordDocument(kind, text, StackedLayout::readingAbove, o));
+        for (const char* forbidden : {"\xEF\xBF\xBE", "\xEF\xBF\xBF", "\x01", "\x02"})
+            EXPECT_EQ(xml.find(forbidden), std::string::npos) << static_cast<int>(kind);
+    }
+    Document d;
+    d.paragraphs[0].inlines.push_back(
+        TextRun{"a\xFF"
+                "b\xED\xA0\x80"
+                "c",
+                {"F\xEF\xBF\xBE", 0, 0}});
+    const std::string xml = documentXml(d);
+    EXPECT_NE(xml.find(">a\uFFFDb\uFFFD\uFFFD\uFFFDc<"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("w:ascii=\"F\""), std::string::npos) << xml;
 }
 
 // Writing: the package is complete, and a file that cannot be written is

@@ -25,12 +25,12 @@ namespace orv {
 
 enum class WordDocumentKind { ruby, wordFields, wpsFields };
 
-// The field code of one run, GBK: "EQ \* jc%d \* "Font:%s" \* hps%s\o(\s\up
+// The field code of one run, GBK: "EQ \* jc%d \* "Font:%s" \* hps%d\o(\s\up
 // %s(%s),%s)" with the upper line's text raised over the lower line's, in
-// the upper line's font and size, raised by the lower line's size:
+// the upper line's font and size (hps in half points), raised by the lower
+// line's size in points:
 //   你 / ni3, reading above, 宋体, sizes 36 and 24, AlignMode 0
-//   → EQ \* jc0 \* "Font:宋体" \* hps24\o(\s\up 36(ni3),你)
-// (hps holds the size text as printed, not in half points.)
+//   → EQ \* jc0 \* "Font:宋体" \* hps48\o(\s\up 36(ni3),你)
 std::string phoneticFieldCode(std::string_view hanzi, std::string_view reading,
                               StackedLayout layout, const ExportOptions& options);
 
