@@ -29,35 +29,6 @@ std::optional<float> fontSize(float size) {
     return size;
 }
 
-// A size as the ruby page states it ("%.1f" points), read back.
-std::optional<float> pageSize(float size) {
-    const std::string text = pointSizeText(size);
-    char* end = nullptr;
-    const float n = std::strtof(text.c_str(), &end);
-    if (end == text.c_str() || !(n > 0) || n > 1638) return std::nullopt;
-    return n;
-}
-
-// A font as the ruby page names it: without the characters that would end
-// its declaration, and only the first of a list, unquoted.
-std::string pageFont(std::string_view gbkName) {
-    std::string kept;
-    for (std::size_t i = 0, n = 1; i < gbkName.size(); i += n) {
-        n = gbk::isPair(gbkName, i) ? 2 : 1;
-        if (n == 1 && (gbk::isLeadByte(gbkName[i]) ||
-                       std::string_view("<>{};").find(gbkName[i]) != std::string_view::npos))
-            continue;
-        kept.append(gbkName.substr(i, n));
-    }
-    const std::string utf8 = gbkToUtf8(kept);
-    std::string_view v = trimmed(utf8);
-    const std::size_t comma = v.find(',');
-    if (comma != std::string_view::npos) v = trimmed(v.substr(0, comma));
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    return std::string(v);
-}
-
 struct Style {
     std::string font;  // GBK
     float size;
@@ -93,26 +64,23 @@ RubyAlign rubyAlign(int alignMode) {
     }
 }
 
-// The formats of the ruby document: the page's paragraph, ruby base and
-// ruby text rules, with the lower line's font and size over all the text
-// and every base.
+// The formats of the ruby document: the characters between ruby items in
+// the hanzi colour, the bases in the lower line's style, the ruby text in
+// the upper line's; every base and all the text in the lower line's font
+// and size, as the page's paragraph stands in a word processor.
 struct RubyFormats {
     RunFormat text, base, annotation;
 };
 
+RunFormat formatOf(const Style& s, std::uint32_t colour) {
+    return {gbkToUtf8(s.font), fontSize(s.size).value_or(0), colour & 0xFFFFFFu};
+}
+
 RubyFormats rubyFormats(StackedLayout layout, const ExportOptions& o) {
-    const Style paragraph = hanziStyle(o);
     const Style lower = lowerStyle(layout, o);
     const Style upper = upperStyle(layout, o);
-    const float paragraphSize = pageSize(paragraph.size).value_or(0);
-    const float lowerSize = pageSize(lower.size).value_or(paragraphSize);
-    const float upperSize = pageSize(upper.size).value_or(lowerSize);
-    const std::string font = gbkToUtf8(lower.font);
-    RubyFormats f;
-    f.text = {font, fontSize(lower.size).value_or(paragraphSize), paragraph.colour & 0xFFFFFFu};
-    f.base = {font, fontSize(lower.size).value_or(lowerSize), lower.colour & 0xFFFFFFu};
-    f.annotation = {pageFont(upper.font), upperSize, upper.colour & 0xFFFFFFu};
-    return f;
+    return {formatOf(lower, o.colorHz), formatOf(lower, lower.colour),
+            formatOf(upper, upper.colour)};
 }
 
 // Leading and trailing blanks gone, inner runs of them one blank.

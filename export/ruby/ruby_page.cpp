@@ -154,23 +154,33 @@ class BodyWriter final : public RubyWalkVisitor {
     std::string& body_;
 };
 
-// A font name goes into a declaration of the style element: characters that
-// would end the declaration, the rule or the element are left out.
-// The name is taken apart as the text boundary reads it into the page's
-// UTF-8 (gbk::isPair), so in "\xFF<" or "\x80}" the second byte is mark-up
-// that must go too. A byte 0x80 or above that makes no character goes as
-// well: it names nothing, and once the mark-up after it is gone it would
-// pair with the next character's first byte and set that character's second
-// byte free ("\xB7>\xBE{" would read "\xB7\xBE" and "{").
-std::string cssFontName(std::string_view name) {
-    std::string out;
+// A font name as a quoted CSS string: quotes and backslashes escaped, and
+// the characters that could end the style element or break the string
+// (<, >, control characters) written as escapes, so that "/*", ";" or "}"
+// in a name stay part of it. The name is taken apart as the text boundary
+// reads it into the page's UTF-8 (gbk::isPair), so in "\xFF<" the second
+// byte is a character of its own; a byte 0x80 or above that makes no
+// character names nothing and goes ("\xB7>\xBE{" would otherwise read
+// "\xB7\xBE" and "{").
+std::string cssFontString(std::string_view name) {
+    std::string out = "\"";
     for (std::size_t i = 0, n = 1; i < name.size(); i += n) {
         n = gbk::isPair(name, i) ? 2 : 1;
-        if (n == 1 && (gbk::isLeadByte(name[i]) ||
-                       std::string_view("<>{};").find(name[i]) != std::string_view::npos))
-            continue;
-        out.append(name.substr(i, n));
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (n == 2) {
+            out.append(name.substr(i, 2));
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '<' || c == '>' || c < 0x20 || c == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\%X ", c);
+            out += escape;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        }
     }
+    out += '"';
     return out;
 }
 
@@ -224,9 +234,9 @@ std::string rubyStyleBlock(const ExportOptions& options, StackedLayout layout) {
     struct Style {
         std::string size, face, colour;
     };
-    const Style hanzi{pointSizeText(options.fontSizeHz), cssFontName(options.fontNameHz),
+    const Style hanzi{pointSizeText(options.fontSizeHz), cssFontString(options.fontNameHz),
                       colourHex(options.colorHz)};
-    const Style reading{pointSizeText(options.fontSizePy), cssFontName(options.fontNamePy),
+    const Style reading{pointSizeText(options.fontSizePy), cssFontString(options.fontNamePy),
                         colourHex(options.colorPy)};
     const bool readingAbove = layout == StackedLayout::readingAbove;
     const Style& base = readingAbove ? hanzi : reading;

@@ -556,9 +556,9 @@ TEST(CliHtml, WritesTheRubyPage) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(readFileBytes(folder.path() / "p.html"),
               "\xEF\xBB\xBF<style>\r\n"
-              ".orvalis {font-size:10.5pt;font-family:宋体;color:#FF0000;}\r\n"
-              "ruby {font-size:10.5pt;font-family:宋体;color:#FF0000;ruby-align:right;}\r\n"
-              "rt {font-size:12pt;font-family:Arial;color:#0000FF;}\r\n"
+              ".orvalis {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;}\r\n"
+              "ruby {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;ruby-align:right;}\r\n"
+              "rt {font-size:12pt;font-family:\"Arial\";color:#0000FF;}\r\n"
               "</style>\r\n"
               "<p class=\"orvalis\">\r\n"
               "<ruby><rb>中</rb><rp>(</rp><rt>zhong1</rt><rp>)</rp></ruby>\r\n"
@@ -620,8 +620,8 @@ TEST(CliDocx, WritesBothKindsOfDocument) {
     ASSERT_TRUE(fieldXml);
     EXPECT_EQ(between(*fieldXml, "<w:instrText xml:space=\"preserve\">", "</w:instrText>"),
               (std::vector<std::string>{
-                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps12\\o(\\s\\up 10.5(zhong1),中)",
-                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps12\\o(\\s\\up 10.5(guo2),国)",
+                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 10.5(zhong1),中)",
+                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 10.5(guo2),国)",
                   "EQ \\* jc4 \\* \"Font:Arial\" \\* hps12\\o(\\s\\up 10.5(hao3),好)"}));
 
     const CliRun fast = runCli(folder.path(), "中国, 好\n", with({"--docx", "p.docx"}));

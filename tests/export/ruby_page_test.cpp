@@ -176,17 +176,17 @@ TEST(RubyStyle, PiecesAndTheirPlaces) {
     o.alignMode = 3;
     EXPECT_EQ(gbkToUtf8(rubyStyleBlock(o, StackedLayout::readingAbove)),
               "<style>\n"
-              ".orvalis {font-size:10.5pt;font-family:宋体;color:#FF0000;}\n"
-              "ruby {font-size:10.5pt;font-family:宋体;color:#FF0000;ruby-align:left;}\n"
-              "rt {font-size:12pt;font-family:Arial;color:#123456;}\n"
+              ".orvalis {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;}\n"
+              "ruby {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;ruby-align:left;}\n"
+              "rt {font-size:12pt;font-family:\"Arial\";color:#123456;}\n"
               "</style>\n");
     // Hanzi above: the base is the reading line's style, the ruby text the
     // hanzi's; the paragraph keeps the hanzi style.
     EXPECT_EQ(gbkToUtf8(rubyStyleBlock(o, StackedLayout::hanziAbove)),
               "<style>\n"
-              ".orvalis {font-size:10.5pt;font-family:宋体;color:#FF0000;}\n"
-              "ruby {font-size:12pt;font-family:Arial;color:#123456;ruby-align:left;}\n"
-              "rt {font-size:10.5pt;font-family:宋体;color:#FF0000;}\n"
+              ".orvalis {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;}\n"
+              "ruby {font-size:12pt;font-family:\"Arial\";color:#123456;ruby-align:left;}\n"
+              "rt {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;}\n"
               "</style>\n");
 }
 
@@ -214,26 +214,45 @@ TEST(RubyStyle, PointSizesAndColours) {
     EXPECT_EQ(colourHex(0x0A0B0C), "0C0B0A");
 }
 
-// A font name cannot close the declaration, the rule or the style element.
+// A font name is a quoted CSS string: whatever it holds (quotes,
+// backslashes, a comment's opening, ";", "}", mark-up), the rules after it
+// keep their sizes and colours and the style element ends where it should.
 TEST(RubyStyle, FontNamesStayInsideTheirDeclaration) {
-    ExportOptions o;
-    o.fontNameHz = "Evil;}</style><script>x()</script>";
-    o.fontNamePy = "Noto Sans CJK SC";
-    const std::string block = rubyStyleBlock(o, StackedLayout::readingAbove);
-    EXPECT_EQ(block.find("</style>"), block.size() - 9);
-    EXPECT_EQ(block.find("<script"), std::string::npos);
-    EXPECT_NE(block.find("font-family:Evil/stylescriptx()/script;"), std::string::npos);
-    EXPECT_NE(block.find("font-family:Noto Sans CJK SC;"), std::string::npos);
+    const struct {
+        const char* name;
+        const char* css;
+    } cases[] = {
+        {"My \"Font\"", "\"My \\\"Font\\\"\""},
+        {"Back\\slash", "\"Back\\\\slash\""},
+        {"A/*B", "\"A/*B\""},
+        {"Evil;}</style><script>x()</script>",
+         "\"Evil;}\\3C /style\\3E \\3C script\\3E x()\\3C /script\\3E \""},
+        {"Tab\there", "\"Tab\\9 here\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportOptions o;
+        o.fontNameHz = c.name;
+        o.fontNamePy = "Noto Sans CJK SC";
+        o.fontSizePy = 14;
+        o.colorPy = 0x000080;
+        const std::string block = rubyStyleBlock(o, StackedLayout::readingAbove);
+        EXPECT_EQ(block, std::string("<style>\n.orvalis {font-size:36pt;font-family:") + c.css +
+                             ";color:#FF0000;}\nruby {font-size:36pt;font-family:" + c.css +
+                             ";color:#FF0000;ruby-align:center;}\n"
+                             "rt {font-size:14pt;font-family:\"Noto Sans CJK SC\";color:#800000;}\n"
+                             "</style>\n");
+    }
 
-    // A stray lead byte neither takes the mark-up character after it along
-    // (the page's reader sees "\xFF<" as two characters) nor stays to pair
-    // with the next character's first byte once that mark-up is gone.
+    // A stray lead byte neither takes the character after it along (the
+    // page's reader sees "\xFF<" as two characters) nor stays to pair with
+    // the next character's first byte.
+    ExportOptions o;
     o.fontNameHz = "A\xFF</style>\xD6;\x80}B\xB7>\xBE{C";
     const std::string stray = rubyStyleBlock(o, StackedLayout::readingAbove);
+    EXPECT_NE(stray.find("font-family:\"A\\3C /style\\3E ;}B\\3E \xBE{C\";"), std::string::npos)
+        << stray;
     EXPECT_EQ(stray.find('<', 1), stray.size() - 9);
-    EXPECT_NE(stray.find("font-family:A/styleB\xBE{C;"), std::string::npos);
-    const std::string utf8 = gbkToUtf8(stray);
-    EXPECT_EQ(std::count(utf8.begin(), utf8.end(), '{'), 3);
 }
 
 TEST(RubyExportCheck, StackedLayoutWithSpacesOnly) {
@@ -258,9 +277,9 @@ TEST(RubyPageFile, EmptyResultGivesStyleAndParagraph) {
     const std::string file = rubyPageFileFromUtf8("", StackedLayout::readingAbove, o);
     EXPECT_EQ(file,
               "\xEF\xBB\xBF<style>\r\n"
-              ".orvalis {font-size:36pt;font-family:宋体;color:#FF0000;}\r\n"
-              "ruby {font-size:36pt;font-family:宋体;color:#FF0000;ruby-align:center;}\r\n"
-              "rt {font-size:24pt;font-family:宋体;color:#FF0000;}\r\n"
+              ".orvalis {font-size:36pt;font-family:\"宋体\";color:#FF0000;}\r\n"
+              "ruby {font-size:36pt;font-family:\"宋体\";color:#FF0000;ruby-align:center;}\r\n"
+              "rt {font-size:24pt;font-family:\"宋体\";color:#FF0000;}\r\n"
               "</style>\r\n"
               "<p class=\"orvalis\">\r\n");
 }
