@@ -622,7 +622,7 @@ TEST(CliDocx, WritesBothKindsOfDocument) {
               (std::vector<std::string>{
                   "EQ \\* jc4 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 10.5(zhong1),中)",
                   "EQ \\* jc4 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 10.5(guo2),国)",
-                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps12\\o(\\s\\up 10.5(hao3),好)"}));
+                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 10.5(hao3),好)"}));
 
     const CliRun fast = runCli(folder.path(), "中国, 好\n", with({"--docx", "p.docx"}));
     EXPECT_EQ(fast.status, 0) << fast.err;
