@@ -362,7 +362,7 @@ int main(int argc, char** argv) {
     // stacked layouts with spaces allow.
     if (toFile) {
         const std::string option = options.htmlFile.empty() ? "--docx" : "--html";
-        switch (orv::checkRubyExport(flags)) {
+        switch (orv::checkRubyExport(flags, options.kana)) {
             case orv::RubyExportCheck::notStacked:
                 return fail(option +
                                 " needs the reading line above or below the hanzi line "
@@ -370,6 +370,11 @@ int main(int argc, char** argv) {
                             2);
             case orv::RubyExportCheck::noSpaces:
                 return fail(option + " needs spaces between the syllables (--spaces)", 2);
+            case orv::RubyExportCheck::romajiLines:
+                return fail(option +
+                                " cannot pair romaji with the text: the layout writes three "
+                                "lines (romaji, kana, text); use --kana",
+                            2);
             case orv::RubyExportCheck::ok:
                 break;
         }

@@ -36,7 +36,8 @@ HtmlExportServices standardHtmlExportServices() {
 HtmlExportOutcome runHtmlExport(QWidget* parent, const QString& resultText, std::uint32_t flags,
                                 ConverterCore& core, Prompts& prompts,
                                 const HtmlExportServices& services) {
-    if (refusedAsNoRuby(flags, prompts, parent)) return HtmlExportOutcome::refused;
+    if (refusedAsNoRuby(flags, core.settings().kanaMode, prompts, parent))
+        return HtmlExportOutcome::refused;
     if (!services.chooseOptions(parent, core)) return HtmlExportOutcome::cancelled;
     const QString path = services.chooseFile(parent);
     if (path.isEmpty()) return HtmlExportOutcome::cancelled;

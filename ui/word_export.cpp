@@ -29,7 +29,8 @@ std::optional<WordCommandOutcome> refusedOrCancelled(QWidget* parent, std::uint3
                                                      ConverterCore& core, Prompts& prompts,
                                                      const WordExportServices& services,
                                                      ExportOptionsDialog::Purpose purpose) {
-    if (refusedAsNoRuby(flags, prompts, parent)) return WordCommandOutcome::refused;
+    if (refusedAsNoRuby(flags, core.settings().kanaMode, prompts, parent))
+        return WordCommandOutcome::refused;
     if (!services.chooseOptions(parent, core, purpose)) return WordCommandOutcome::cancelled;
     return std::nullopt;
 }

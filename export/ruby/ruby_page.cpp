@@ -192,9 +192,12 @@ std::string_view trimEnd(std::string_view line) {
 
 }  // namespace
 
-RubyExportCheck checkRubyExport(std::uint32_t flags) {
+RubyExportCheck checkRubyExport(std::uint32_t flags, bool kanaMode) {
     if (!stackedLayout(flags)) return RubyExportCheck::notStacked;
     if (!(flags & flag::spaces)) return RubyExportCheck::noSpaces;
+    // In kana mode the hanzi-only bit asks for romaji, which the stacked
+    // layouts write over a kana line over the text.
+    if (kanaMode && (flags & flag::hanziOnly)) return RubyExportCheck::romajiLines;
     return RubyExportCheck::ok;
 }
 

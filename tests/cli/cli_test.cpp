@@ -690,6 +690,25 @@ TEST_F(CliKana, ReadsJapanese) {
     }
 }
 
+// Romaji over kana over the text are three lines: the exports, which pair
+// a reading line with a text line, refuse them instead of reading the
+// lines two by two; kana alone pair as usual.
+TEST_F(CliKana, RomajiLinesAreNotExported) {
+    for (const char* option : {"--html", "--docx"}) {
+        SCOPED_TRACE(option);
+        const CliRun romaji = runCli(folder.path(), "切符",
+                                     {"--romaji", "--layout", "above", "--spaces", option, "x"});
+        EXPECT_EQ(romaji.status, 2);
+        EXPECT_NE(romaji.err.find("cannot pair romaji"), std::string::npos) << romaji.err;
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "x"));
+        const CliRun kana =
+            runCli(folder.path(), "切符", {"--kana", "--layout", "above", "--spaces", option, "y"});
+        EXPECT_EQ(kana.status, 0) << kana.err;
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / "y"));
+        std::filesystem::remove(folder.path() / "y");
+    }
+}
+
 TEST_F(CliKana, RomajiNeedTheKanaTable) {
     std::filesystem::remove(folder.path() / "dat/e1.dat");
     const CliRun kana = runCli(folder.path(), "切符", {"--kana", "--flags", "0"});

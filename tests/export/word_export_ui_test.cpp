@@ -90,6 +90,17 @@ TEST_F(WordCommands, OnlyStackedLayoutsWithSpaces) {
             EXPECT_EQ(prompts.messages, std::vector<QString>{message});
         }
     }
+    // Kana mode's romaji are three lines: refused in a stacked layout.
+    core.settings().kanaMode = true;
+    for (bool wps : {false, true}) {
+        prompts.messages.clear();
+        const std::uint32_t romaji = kStacked | flag::hanziOnly;
+        EXPECT_EQ(wps ? exports.runWps(nullptr, kResult, romaji, core, prompts)
+                      : exports.runWord(nullptr, kResult, romaji, core, prompts),
+                  WordCommandOutcome::refused);
+        EXPECT_EQ(prompts.messages,
+                  std::vector<QString>{u"罗马字注音是三行, 不能导出, 请改用假名注音!\n\t墨河生"_s});
+    }
     EXPECT_TRUE(purposes.empty());
     EXPECT_TRUE(opened.empty());
 }

@@ -28,10 +28,11 @@ enum class StackedLayout {
 // Whether a result converted with `flags` can be read back into a page.
 enum class RubyExportCheck {
     ok,
-    notStacked,  // neither stacked layout
-    noSpaces,    // syllables not separated by spaces ("加上空格" off)
+    notStacked,   // neither stacked layout
+    noSpaces,     // syllables not separated by spaces ("加上空格" off)
+    romajiLines,  // kana mode's romaji: three lines (romaji, kana, text), not a pair
 };
-RubyExportCheck checkRubyExport(std::uint32_t flags);
+RubyExportCheck checkRubyExport(std::uint32_t flags, bool kanaMode = false);
 
 // The stacked layout of `flags` (reading above wins when both bits are set,
 // as it does in the layout writer); nothing for the other layouts.
