@@ -106,12 +106,27 @@ std::size_t hanziUnitEnd(std::string_view h, std::size_t k, const ReadingColumns
 // same width, so a run of characters starting at some column of the hanzi
 // line has its reading from that column up to where the hanzi line goes on
 // after the run and its padding, however wide either is.
+//
+// With spaces the layout also puts a blank after every run (taken back
+// before a comma, full stop, "!" or "&") and one before a run that follows
+// text of the line; the other blanks are the text's own and are kept.
 void walkPair(std::string_view h, std::string_view p, RubyWalkVisitor& visitor) {
     const ReadingColumns columns(p);
     std::size_t k = 0;
     while (k < h.size()) {
+        if (h[k] == ' ') {
+            std::size_t end = k;
+            while (end < h.size() && h[end] == ' ')
+                ++end;
+            // Before a run of characters the last blank is the layout's.
+            const bool beforeRun = end < h.size() && isTwoByte(h, end);
+            for (std::size_t n = end - k - (beforeRun ? 1 : 0); n > 0; --n)
+                visitor.character(' ');
+            k = end;
+            continue;
+        }
         if (!isTwoByte(h, k)) {
-            if (h[k] != ' ') visitor.character(h[k]);
+            visitor.character(h[k]);
             ++k;
             continue;
         }
@@ -129,7 +144,11 @@ void walkPair(std::string_view h, std::string_view p, RubyWalkVisitor& visitor) 
         } else {
             visitor.ruby(unit, reading);
         }
-        k = e;
+        // Past the run's padding and the blank the layout put after it.
+        const std::size_t width =
+            std::max<std::size_t>(e - k, static_cast<std::size_t>(displayWidth(reading)));
+        k = std::min(std::max(k + width, e), next);
+        if (k < h.size() && h[k] == ' ') ++k;
     }
     visitor.pairEnd();
 }

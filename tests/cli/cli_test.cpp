@@ -563,7 +563,7 @@ TEST(CliHtml, WritesTheRubyPage) {
               "<p class=\"orvalis\">\r\n"
               "<ruby><rb>中</rb><rp>(</rp><rt>zhong1</rt><rp>)</rp></ruby>\r\n"
               "<ruby><rb>国</rb><rp>(</rp><rt>guo2</rt><rp>)</rp></ruby>\r\n"
-              ",&lt;<ruby><rb>好</rb><rp>(</rp><rt>hao3</rt><rp>)</rp></ruby>\r\n"
+              ", &lt;<ruby><rb>好</rb><rp>(</rp><rt>hao3</rt><rp>)</rp></ruby>\r\n"
               "&gt;<br>\r\n");
 }
 

@@ -138,7 +138,7 @@ TEST_F(ExportPaths, CharactersOutsideGbkReachEveryExportInPlace) {
     const QString page = QString::fromStdString((dir.path() / "Orvalis.html").string());
     ASSERT_EQ(exportPage(page), HtmlExportOutcome::written);
     const std::string pageFile = readFileBytes(page.toStdString()).value_or("");
-    EXPECT_EQ(pageBaseText(pageFile), withoutBlanks(test::kOutsideGbkText)) << pageFile;
+    EXPECT_EQ(pageBaseText(pageFile), test::kOutsideGbkText) << pageFile;
 
     // The document, saved at once ("快速导出"), read back with libzip.
     const QString docx = QString::fromStdString((dir.path() / "Orvalis.docx").string());

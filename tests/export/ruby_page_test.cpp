@@ -65,8 +65,15 @@ TEST(RubyBody, ReadingAboveHanzi) {
             {"punctuation in both lines is written once",
              "ni3 hao3 ， zhong1 guo2 ！ abc de 123 \r\n你  好   ， 中     国   ！ abc de 123 \r\n",
              ruby("你", "ni3") + ruby("好", "hao3") + "，" + ruby("中", "zhong1") +
-                 ruby("国", "guo2") + "！abcde123<br>\n"},
-            {"latin letters lose their blanks", "ab cd\r\nab cd\r\n", "abcd<br>\n"},
+                 ruby("国", "guo2") + "！abc de 123<br>\n"},
+            // The text's own blanks stay; those the layout put after a run
+            // of characters and before one that follows text go.
+            {"blanks of the text stay", "ab cd\r\nab cd\r\n", "ab cd<br>\n"},
+            {"blanks around runs of characters",
+             "I love  zh\u014Dng gu\u00F3  very much. \u0101  Q \r\n"
+             "I love  \u4E2D    \u56FD   very much. \u963F Q \r\n",
+             std::string("I love ") + ruby("中", "zhōng") + ruby("国", "guó") + " very much." +
+                 ruby("阿", "ā") + "Q<br>\n"},
             {"ascii punctuation after a reading",
              "ni3 hao3, zhong1 guo2 ?( hao3 )\r\n你  好  , 中     国   ?( 好   )\r\n",
              ruby("你", "ni3") + ruby("好", "hao3") + "," + ruby("中", "zhong1") +

@@ -133,7 +133,7 @@ TEST(FieldDocuments, TypedTextFieldsAndBlanks) {
         const std::string blank = addSpace ? " " : "";
         const std::string line = field("ni3", "你") + blank + field("hao3", "好") + blank + "，" +
                                  field("zhong1", "中") + blank + field("guo2", "国") + blank +
-                                 "！abcde123";
+                                 "！abc de 123";
         // Word's document opens with a blank; WPS's does not.
         EXPECT_EQ(shapes(wordDocument(WordDocumentKind::wordFields, result(text),
                                       StackedLayout::readingAbove, o)),

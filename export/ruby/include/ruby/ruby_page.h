@@ -65,7 +65,8 @@ std::string rubyStyleBlock(const ExportOptions& options, StackedLayout layout);
 class RubyWalkVisitor {
   public:
     virtual ~RubyWalkVisitor() = default;
-    // A single-byte character of the hanzi line other than a blank.
+    // A single-byte character of the hanzi line, the text's own blanks
+    // included (not those the layout added around runs of characters).
     virtual void character(char c) = 0;
     // A run whose reading is the run itself (punctuation in both lines).
     virtual void sameText(std::string_view text) = 0;
