@@ -60,7 +60,11 @@ void checkPairing(orv::fuzz::Input& in, orv::StackedLayout layout) {
         const unsigned b = in.byte();
         const std::string_view hanzi = kHanzi[b % std::size(kHanzi)];
         const std::string_view reading = kReadings[(b / 8) % std::size(kReadings)];
-        orv::layoutCharacter(state, flags, hanzi, std::string(reading) + " ", out);
+        // As the converter does with spaces: the unit, then a blank after
+        // it in both lines.
+        orv::layoutCharacter(state, flags, hanzi, reading, out);
+        out += ' ';
+        state.secondLine += ' ';
         expected.push_back(std::string(hanzi) + "=" + std::string(reading));
     }
     orv::mergeLines(state, flags, out, true);
