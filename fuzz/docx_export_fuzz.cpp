@@ -95,18 +95,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     result.bytes = std::string(in.rest());
     static const orv::TempDir dir;
     const std::filesystem::path file = dir.path() / "out.docx";
-    for (orv::WordDocumentKind kind :
-         {orv::WordDocumentKind::ruby, orv::WordDocumentKind::wordFields,
-          orv::WordDocumentKind::wpsFields}) {
+    constexpr orv::WordDocumentKind kinds[] = {orv::WordDocumentKind::ruby,
+                                               orv::WordDocumentKind::wordFields,
+                                               orv::WordDocumentKind::wpsFields};
+    for (orv::WordDocumentKind kind : kinds) {
         const orv::Document document = orv::wordDocument(kind, result, layout, options);
         check(!document.paragraphs.empty());
         check(orv::fuzz::wellFormedXml(orv::documentXml(document)));
-        check(orv::writeWordDocument(kind, result, layout, options, file));
-        for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
-                                 "word/_rels/document.xml.rels", "word/styles.xml"}) {
-            const std::optional<std::string> xml = orv::zipEntry(file, part);
-            check(xml && orv::fuzz::wellFormedXml(*xml));
-        }
+    }
+    // One package per input, of the kind the switches pick: writing is slow.
+    const orv::WordDocumentKind kind = kinds[(switches >> 5) % 3];
+    check(orv::writeWordDocument(kind, result, layout, options, file));
+    for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
+                             "word/_rels/document.xml.rels", "word/styles.xml"}) {
+        const std::optional<std::string> xml = orv::zipEntry(file, part);
+        check(xml && orv::fuzz::wellFormedXml(*xml));
     }
     return 0;
 }
