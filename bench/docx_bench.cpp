@@ -1,7 +1,7 @@
 // The word-processor exports of a converted text: the input (the first
 // 256 KB, 512 KB or the whole 1 MB of the bench text) converted with the
 // reading line above the hanzi line, tone marks and spaces, then exported
-// through the in-memory word processor into a .docx file, both ways. The
+// into a .docx file, both ways. The
 // target: the 1 MB input's document in under 2 s either way.
 //
 // Memory: "peak_MB" is the process's peak resident size after the run; the
@@ -23,15 +23,6 @@
 namespace {
 
 namespace f = orv::flag;
-
-class FileViewer final : public orv::DocumentViewer {
-  public:
-    explicit FileViewer(std::filesystem::path path) : path_(std::move(path)) {}
-    bool show(const orv::Document& document) override { return orv::writeDocx(document, path_); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 std::string convertedPrefix(std::size_t bytes) {
     std::string text = orv::bench::gbkText();
@@ -60,16 +51,11 @@ void BM_WordExport(benchmark::State& state) {
     options.addSpace = 1;
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "orvalis-docx-bench.docx";
-    orv::HtmlClipboard clipboard;
-    FileViewer viewer(file);
-    orv::WordProcessorServers servers(clipboard, viewer);
+    const orv::WordDocumentKind kind =
+        fields ? orv::WordDocumentKind::wordFields : orv::WordDocumentKind::ruby;
     for (auto _ : state) {
-        const orv::WordExportOutcome outcome =
-            fields
-                ? orv::fieldWordExport(result, orv::StackedLayout::readingAbove, options, servers)
-                : orv::fastWordExport(result, orv::StackedLayout::readingAbove, options,
-                                      file.string(), servers, clipboard);
-        if (outcome != orv::WordExportOutcome::done) state.SkipWithError("export failed");
+        if (!orv::writeWordDocument(kind, result, orv::StackedLayout::readingAbove, options, file))
+            state.SkipWithError("export failed");
     }
     std::error_code ec;
     state.counters["result_MB"] = static_cast<double>(result.bytes.size()) / 1e6;

@@ -22,7 +22,6 @@
 #include "codec/line_ends.h"
 #include "codec/text_codec.h"
 #include "core/converter_core.h"
-#include "export/ruby_page.h"
 #include "export/word_export.h"
 #include "options.h"
 #include "platform/opencc/opencc_simplified_mapper.h"
@@ -30,6 +29,7 @@
 #include "platform/system/system_locale.h"
 #include "polyphone_marks.h"
 #include "reading/conversion_flags.h"
+#include "ruby/ruby_page.h"
 #include "text/file_bytes.h"
 #include "text_pieces.h"
 #ifdef ORVALIS_HAVE_KANA
@@ -285,28 +285,14 @@ int writeHtmlPage(const orv::GbkText& result, std::uint32_t flags, const orv::Ex
     return 0;
 }
 
-// The document the field export leaves open is written to the file given.
-class DocumentToFile final : public orv::DocumentViewer {
-  public:
-    explicit DocumentToFile(std::string path) : path_(std::move(path)) {}
-    bool show(const orv::Document& document) override { return orv::writeDocx(document, path_); }
-
-  private:
-    std::string path_;
-};
-
-// --docx: the word-processor document of the whole result, pasted from the
-// ruby page, or with --fields typed with a phonetic-guide field per run.
+// --docx: the word-processor document of the whole result, the ruby page
+// taken in, or with --fields a phonetic-guide field per run.
 int writeDocument(const orv::GbkText& result, std::uint32_t flags, const orv::ExportOptions& style,
                   const std::string& path, bool fields) {
-    const orv::StackedLayout layout = *orv::stackedLayout(flags);
-    orv::HtmlClipboard clipboard;
-    DocumentToFile file(path);
-    orv::WordProcessorServers servers(clipboard, file);
-    const orv::WordExportOutcome outcome =
-        fields ? orv::fieldWordExport(result, layout, style, servers)
-               : orv::fastWordExport(result, layout, style, path, servers, clipboard);
-    if (outcome != orv::WordExportOutcome::done) return fail("cannot write " + path, 1);
+    const orv::WordDocumentKind kind =
+        fields ? orv::WordDocumentKind::wordFields : orv::WordDocumentKind::ruby;
+    if (!orv::writeWordDocument(kind, result, *orv::stackedLayout(flags), style, path))
+        return fail("cannot write " + path, 1);
     return 0;
 }
 
@@ -399,7 +385,7 @@ int main(int argc, char** argv) {
     // stacked layouts with spaces allow.
     if (toFile) {
         const std::string option = options.htmlFile.empty() ? "--docx" : "--html";
-        switch (orv::checkRubyExport(flags)) {
+        switch (orv::checkRubyExport(flags, options.kana)) {
             case orv::RubyExportCheck::notStacked:
                 return fail(option +
                                 " needs the reading line above or below the hanzi line "
@@ -407,6 +393,11 @@ int main(int argc, char** argv) {
                             2);
             case orv::RubyExportCheck::noSpaces:
                 return fail(option + " needs spaces between the syllables (--spaces)", 2);
+            case orv::RubyExportCheck::romajiLines:
+                return fail(option +
+                                " cannot pair romaji with the text: the layout writes three "
+                                "lines (romaji, kana, text); use --kana",
+                            2);
             case orv::RubyExportCheck::ok:
                 break;
         }

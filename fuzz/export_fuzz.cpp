@@ -17,11 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "codec/text_codec.h"
-#include "export/html_clipboard.h"
-#include "export/ruby_page.h"
 #include "fuzz_input.h"
 #include "reading/conversion_flags.h"
+#include "ruby/html_clipboard.h"
+#include "ruby/ruby_page.h"
 #include "text/gbk.h"
 
 namespace {

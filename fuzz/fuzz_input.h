@@ -39,7 +39,9 @@ class Input {
     std::uint32_t word() { return byte() | byte() << 8 | byte() << 16 | byte() << 24; }
     // A text of up to `most` bytes, its length from the next byte.
     std::string_view text(std::size_t most) {
-        const std::size_t n = std::min<std::size_t>(byte() % (most + 1), bytes_.size());
+        // The length byte is taken first: what is left is counted after it.
+        const std::size_t wanted = byte() % (most + 1);
+        const std::size_t n = std::min<std::size_t>(wanted, bytes_.size());
         const std::string_view t = bytes_.substr(0, n);
         bytes_.remove_prefix(n);
         return t;

@@ -48,7 +48,7 @@ done
 shift $((OPTIND - 1))
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(convert_fuzz text_codec_fuzz data_files_fuzz settings_fuzz word_processor_fuzz
+    targets=(convert_fuzz text_codec_fuzz data_files_fuzz settings_fuzz docx_export_fuzz
              segmentation_fuzz kana_fuzz export_fuzz core_fuzz)
 fi
 
@@ -68,7 +68,7 @@ fixed_runs() {
     case $1 in
         data_files_fuzz) echo 300 ;;
         convert_fuzz) echo 500 ;;
-        word_processor_fuzz) echo 1000 ;;
+        docx_export_fuzz) echo 1000 ;;
         settings_fuzz | segmentation_fuzz) echo 2000 ;;
         kana_fuzz) echo 3000 ;;
         export_fuzz | text_codec_fuzz) echo 4000 ;;

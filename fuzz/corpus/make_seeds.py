@@ -85,15 +85,12 @@ ini = [
 for k, (text, section, key, value) in enumerate(ini):
     write("settings_fuzz", f"seed{k}", b"\0".join([text, section, key, value]))
 
-# word_processor_fuzz: op bytes and arguments; 13 pastes the rest, 14 and 15
-# export the rest as a result.
-write("word_processor_fuzz", "typing", bytes([0, 0, 4]) + b"abcd" + bytes([1, 0, 3, 2, 7, 0, 8, 0, 0, 9, 0, 0, 3]) + b"xyz")
-page = (b"Version:1.0\r\nStartHTML:00000097\r\n<HTML><BODY><!--StartFragment -->"
-        + "<p class=\"orvalis\">\n<ruby><rb>你</rb><rp>(</rp><rt>ni3</rt><rp>)</rp></ruby>\n<br>\n".encode("utf-8")
-        + b"<!--EndFragment--></BODY></HTML>")
-write("word_processor_fuzz", "paste", bytes([13, 0]) + page)
-write("word_processor_fuzz", "fast_export", bytes([14, 0]) + RESULT_ABOVE)
-write("word_processor_fuzz", "field_export", bytes([15, 1]) + RESULT_BELOW)
+# docx_export_fuzz: a switches byte, the two font names and sizes, then the
+# rest as a result.
+fonts = bytes([4]) + g("宋体") + bytes([5]) + b"Arial" + bytes([36, 24])
+write("docx_export_fuzz", "above", bytes([0]) + fonts + RESULT_ABOVE)
+write("docx_export_fuzz", "below_spaced", bytes([0x0D]) + fonts + RESULT_BELOW)
+write("docx_export_fuzz", "odd_font", bytes([2, 3]) + b'a"\\' + bytes([3]) + b"/*}" + bytes([0, 0xFF]) + RESULT_ABOVE)
 
 # segmentation_fuzz: mode byte, then the text or the lists and the text.
 for k, text in enumerate(TEXTS):

@@ -557,14 +557,14 @@ TEST(CliHtml, WritesTheRubyPage) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(readFileBytes(folder.path() / "p.html"),
               "\xEF\xBB\xBF<style>\r\n"
-              ".orvalis {font-size:10.5pt;font-family:宋体;color:#FF0000;}\r\n"
-              "ruby {font-size:10.5pt;font-family:宋体;color:#FF0000;ruby-align:right;}\r\n"
-              "rt {font-size:12pt;font-family:Arial;color:#0000FF;}\r\n"
+              ".orvalis {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;}\r\n"
+              "ruby {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;ruby-align:right;}\r\n"
+              "rt {font-size:12pt;font-family:\"Arial\";color:#0000FF;}\r\n"
               "</style>\r\n"
               "<p class=\"orvalis\">\r\n"
               "<ruby><rb>中</rb><rp>(</rp><rt>zhong1</rt><rp>)</rp></ruby>\r\n"
               "<ruby><rb>国</rb><rp>(</rp><rt>guo2</rt><rp>)</rp></ruby>\r\n"
-              ",&lt;<ruby><rb>好</rb><rp>(</rp><rt>hao3</rt><rp>)</rp></ruby>\r\n"
+              ", &lt;<ruby><rb>好</rb><rp>(</rp><rt>hao3</rt><rp>)</rp></ruby>\r\n"
               "&gt;<br>\r\n");
 }
 
@@ -691,9 +691,9 @@ TEST(CliDocx, WritesBothKindsOfDocument) {
     ASSERT_TRUE(fieldXml);
     EXPECT_EQ(between(*fieldXml, "<w:instrText xml:space=\"preserve\">", "</w:instrText>"),
               (std::vector<std::string>{
-                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps12\\o(\\s\\up 10.5(zhong1),中)",
-                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps12\\o(\\s\\up 10.5(guo2),国)",
-                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps12\\o(\\s\\up 10.5(hao3),好)"}));
+                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 10.5(zhong1),中)",
+                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 10.5(guo2),国)",
+                  "EQ \\* jc4 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 10.5(hao3),好)"}));
 
     const CliRun fast = runCli(folder.path(), "中国, 好\n", with({"--docx", "p.docx"}));
     EXPECT_EQ(fast.status, 0) << fast.err;
@@ -758,6 +758,25 @@ TEST_F(CliKana, ReadsJapanese) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, c.expected);
         EXPECT_EQ(run.err, "");
+    }
+}
+
+// Romaji over kana over the text are three lines: the exports, which pair
+// a reading line with a text line, refuse them instead of reading the
+// lines two by two; kana alone pair as usual.
+TEST_F(CliKana, RomajiLinesAreNotExported) {
+    for (const char* option : {"--html", "--docx"}) {
+        SCOPED_TRACE(option);
+        const CliRun romaji = runCli(folder.path(), "切符",
+                                     {"--romaji", "--layout", "above", "--spaces", option, "x"});
+        EXPECT_EQ(romaji.status, 2);
+        EXPECT_NE(romaji.err.find("cannot pair romaji"), std::string::npos) << romaji.err;
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "x"));
+        const CliRun kana =
+            runCli(folder.path(), "切符", {"--kana", "--layout", "above", "--spaces", option, "y"});
+        EXPECT_EQ(kana.status, 0) << kana.err;
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / "y"));
+        std::filesystem::remove(folder.path() / "y");
     }
 }
 

@@ -2,7 +2,8 @@
 // (headless, with a profile of its own) turns each into a PDF, pdftotext
 // reads the PDF back. Every reading must show once, in order, and every
 // character once: a field whose result were kept would show its reading a
-// second time. Skipped when soffice or pdftotext is not installed.
+// second time; the boxes of the words place each reading over its own
+// character. Skipped when soffice or pdftotext is not installed.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -81,16 +82,6 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 // Documents the word processor shows are written next to the others.
-class FileViewer final : public DocumentViewer {
-  public:
-    explicit FileViewer(std::filesystem::path dir) : dir_(std::move(dir)) {}
-    bool show(const Document& document) override { return writeDocx(document, dir_ / next_); }
-    std::string next_;
-
-  private:
-    std::filesystem::path dir_;
-};
-
 std::vector<std::string> matches(const std::string& text, const std::regex& pattern) {
     std::vector<std::string> out;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
@@ -118,26 +109,21 @@ TEST(DocxInLibreOffice, EveryReadingOnceInOrderWithItsCharacters) {
     o.fontSizePy = 10;
     o.addSpace = 1;
 
-    HtmlClipboard clipboard;
-    FileViewer viewer(d);
-    WordProcessorServers servers(clipboard, viewer);
-    ASSERT_EQ(fastWordExport(above, StackedLayout::readingAbove, o, (d / "fast.docx").string(),
-                             servers, clipboard),
-              WordExportOutcome::done);
-    ASSERT_EQ(fastWordExport(below, StackedLayout::hanziAbove, o, (d / "fast-below.docx").string(),
-                             servers, clipboard),
-              WordExportOutcome::done);
-    viewer.next_ = "fields.docx";
-    ASSERT_EQ(fieldWordExport(above, StackedLayout::readingAbove, o, servers),
-              WordExportOutcome::done);
-    viewer.next_ = "fields-below.docx";
-    ASSERT_EQ(fieldWordExport(below, StackedLayout::hanziAbove, o, servers),
-              WordExportOutcome::done);
-    viewer.next_ = "wps.docx";
-    {
-        WpsExporter wps(servers);
-        ASSERT_EQ(wps.run(above, StackedLayout::readingAbove, o), WordExportOutcome::done);
-    }
+    const struct {
+        const char* name;
+        WordDocumentKind kind;
+        const GbkText& result;
+        StackedLayout layout;
+    } documents[] = {
+        {"fast", WordDocumentKind::ruby, above, StackedLayout::readingAbove},
+        {"fast-below", WordDocumentKind::ruby, below, StackedLayout::hanziAbove},
+        {"fields", WordDocumentKind::wordFields, above, StackedLayout::readingAbove},
+        {"fields-below", WordDocumentKind::wordFields, below, StackedLayout::hanziAbove},
+        {"wps", WordDocumentKind::wpsFields, above, StackedLayout::readingAbove},
+    };
+    for (const auto& doc : documents)
+        ASSERT_TRUE(writeWordDocument(doc.kind, doc.result, doc.layout, o,
+                                      d / (std::string(doc.name) + ".docx")));
 
     const std::vector<std::string> names = {"fast", "fast-below", "fields", "fields-below", "wps"};
     std::vector<std::string> args = {
@@ -168,6 +154,124 @@ TEST(DocxInLibreOffice, EveryReadingOnceInOrderWithItsCharacters) {
         // Punctuation standing in both lines is typed once.
         EXPECT_EQ(matches(text, std::regex("，|！")), (std::vector<std::string>{"，", "！"}))
             << text;
+    }
+}
+
+// A word of the PDF's text with its box (points, y growing downwards).
+struct Box {
+    std::string text;
+    double xMin, yMin, xMax, yMax;
+    double centre() const { return (xMin + xMax) / 2; }
+};
+
+// The words pdftotext -bbox finds, each word of CJK characters cut into its
+// characters (they are equally wide).
+std::vector<Box> boxes(const std::string& html) {
+    static const std::regex word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)"
+        "</word>");
+    std::vector<Box> out;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        const auto& m = *it;
+        Box b{m[5].str(), std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str()),
+              std::stod(m[4].str())};
+        if (static_cast<unsigned char>(b.text[0]) < 0xE0) {
+            out.push_back(b);
+            continue;
+        }
+        const std::size_t n = b.text.size() / 3;  // three UTF-8 bytes each
+        const double w = (b.xMax - b.xMin) / static_cast<double>(n);
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back({b.text.substr(3 * i, 3), b.xMin + w * static_cast<double>(i), b.yMin,
+                           b.xMin + w * static_cast<double>(i + 1), b.yMax});
+    }
+    return out;
+}
+
+// Both kinds of document in LibreOffice, the fields in every alignment
+// that spreads or centres a reading: each reading stands above its own
+// character (its glyphs centred over that character), smaller, and clear
+// of its neighbours' readings. 阿 after the comma has a one-column reading.
+TEST(DocxInLibreOffice, EachReadingAboveItsCharacterSmallerAndApart) {
+    const auto soffice = program("soffice");
+    const auto pdftotext = program("pdftotext");
+    if (!soffice || !pdftotext) GTEST_SKIP() << "needs soffice and pdftotext";
+    TempDir dir;
+    const std::filesystem::path& d = dir.path();
+    const GbkText result = utf8ToGbk(
+        "ni3 hao3 zhong1 guo2 ren2 ， a1  yi2 hao3 a5  ！ \r\n"
+        "你  好   中     国   人   ， 阿 姨  好   啊 ！ \r\n");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"你", "ni3"}, {"好", "hao3"}, {"中", "zhong1"}, {"国", "guo2"}, {"人", "ren2"},
+        {"阿", "a1"},  {"姨", "yi2"},  {"好", "hao3"},   {"啊", "a5"}};
+    ExportOptions o;
+    o.fontNameHz = o.fontNamePy = "Noto Sans CJK SC";
+    o.fontSizeHz = 28;
+    o.fontSizePy = 14;
+    o.colorHz = 0x800000;
+    o.colorPy = 0x000080;
+    const struct {
+        const char* name;
+        WordDocumentKind kind;
+        int alignMode;
+    } documents[] = {{"ruby", WordDocumentKind::ruby, 0},
+                     {"fields0", WordDocumentKind::wordFields, 0},
+                     {"fields1", WordDocumentKind::wordFields, 1},
+                     {"fields2", WordDocumentKind::wordFields, 2}};
+    std::vector<std::string> args = {
+        *soffice,       "-env:UserInstallation=file://" + (d / "profile").string(),
+        "--headless",   "--norestore",
+        "--convert-to", "pdf",
+        "--outdir",     d.string()};
+    for (const auto& doc : documents) {
+        o.alignMode = doc.alignMode;
+        const std::filesystem::path file = d / (std::string(doc.name) + ".docx");
+        ASSERT_TRUE(writeWordDocument(doc.kind, result, StackedLayout::readingAbove, o, file));
+        args.push_back(file.string());
+    }
+    ASSERT_TRUE(run(args, d / "soffice.log", std::chrono::seconds(240)))
+        << readFile(d / "soffice.log");
+
+    for (const auto& doc : documents) {
+        SCOPED_TRACE(doc.name);
+        const std::filesystem::path pdf = d / (std::string(doc.name) + ".pdf");
+        const std::filesystem::path html = d / (std::string(doc.name) + ".html");
+        ASSERT_TRUE(run({*pdftotext, "-bbox", "-enc", "UTF-8", pdf.string(), html.string()},
+                        d / "pdftotext.log", std::chrono::seconds(60)));
+        const std::string page = readFile(html);
+        std::vector<Box> hanzi, glyphs;
+        for (const Box& b : boxes(page)) {
+            if (static_cast<unsigned char>(b.text[0]) >= 0xE0) {
+                if (b.text != "，" && b.text != "！") hanzi.push_back(b);
+            } else {
+                glyphs.push_back(b);
+            }
+        }
+        ASSERT_EQ(hanzi.size(), expected.size()) << page;
+        // Each reading's glyphs go to the character under their centre.
+        std::vector<std::string> readings(hanzi.size());
+        std::vector<std::pair<double, double>> spans(hanzi.size(), {1e9, -1e9});
+        for (const Box& g : glyphs) {
+            std::size_t under = hanzi.size();
+            for (std::size_t i = 0; i < hanzi.size(); ++i)
+                if (g.centre() >= hanzi[i].xMin && g.centre() <= hanzi[i].xMax) under = i;
+            ASSERT_LT(under, hanzi.size()) << g.text << " over no character\n" << page;
+            const Box& h = hanzi[under];
+            EXPECT_LE(g.yMax, h.yMin + 0.5) << g.text << " not above " << h.text;
+            EXPECT_LT(g.yMax - g.yMin, (h.yMax - h.yMin) * 0.75) << g.text << " not smaller";
+            readings[under] += g.text;
+            spans[under].first = std::min(spans[under].first, g.xMin);
+            spans[under].second = std::max(spans[under].second, g.xMax);
+        }
+        for (std::size_t i = 0; i < hanzi.size(); ++i) {
+            EXPECT_EQ(hanzi[i].text, expected[i].first) << i;
+            EXPECT_EQ(readings[i], expected[i].second) << hanzi[i].text;
+            if (i > 0) {
+                EXPECT_LE(spans[i - 1].second, spans[i].first + 0.5)
+                    << readings[i - 1] << " runs into " << readings[i];
+            }
+        }
     }
 }
 

@@ -8,21 +8,20 @@
 #include <filesystem>
 #include <string>
 
-#include "core/converter_core.h"
-#include "docx_entries.h"
-#include "export/ruby_page.h"
-#include "exports/html_export.h"
+#include "exports/word_export.h"
 #include "exports/text_export.h"
+#include "exports/html_export.h"
+#include "core/converter_core.h"
+#include "docx/docx_writer.h"
+#include "docx_entries.h"
 #include "failing_writes.h"
 #include "main/main_dialog.h"
 #include "outside_gbk_text.h"
-#include "platform/word_document.h"
-#include "platform/word_processor.h"
 #include "reading/conversion_flags.h"
+#include "ruby/ruby_page.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
 #include "widgets/prompts.h"
-#include "word_export.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -113,10 +112,7 @@ class ExportPaths : public ::testing::Test {
         };
         word.chooseFile = [&](QWidget*) { return path; };
         word.open = [](const QString&) {};
-        HtmlClipboard clipboard;
-        DesktopDocumentViewer viewer{[](const QString&) {}};
-        WordProcessorServers servers{clipboard, viewer};
-        WordExports exports(servers, clipboard, word);
+        WordExports exports(word);
         return exports.runWord(&dialog, dialog.resultText(), core.lastFlags(), core, prompts);
     }
 
@@ -142,7 +138,7 @@ TEST_F(ExportPaths, CharactersOutsideGbkReachEveryExportInPlace) {
     const QString page = QString::fromStdString((dir.path() / "Orvalis.html").string());
     ASSERT_EQ(exportPage(page), HtmlExportOutcome::written);
     const std::string pageFile = readFileBytes(page.toStdString()).value_or("");
-    EXPECT_EQ(pageBaseText(pageFile), withoutBlanks(test::kOutsideGbkText)) << pageFile;
+    EXPECT_EQ(pageBaseText(pageFile), test::kOutsideGbkText) << pageFile;
 
     // The document, saved at once ("快速导出"), read back with libzip.
     const QString docx = QString::fromStdString((dir.path() / "Orvalis.docx").string());

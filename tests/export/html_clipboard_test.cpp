@@ -1,6 +1,6 @@
 // The clipboard's HTML documents: the header offsets of the "HTML Format"
 // document and the text/html document of the copy button.
-#include "export/html_clipboard.h"
+#include "ruby/html_clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -107,9 +107,9 @@ TEST(RubyClipboardHtml, WholeDocumentForStackedResults) {
     EXPECT_EQ(html,
               "<html><head><meta charset=\"utf-8\">\n"
               "<style>\n"
-              ".orvalis {font-size:36pt;font-family:宋体;color:#FF0000;}\n"
-              "ruby {font-size:36pt;font-family:宋体;color:#FF0000;ruby-align:center;}\n"
-              "rt {font-size:24pt;font-family:宋体;color:#FF0000;}\n"
+              ".orvalis {font-size:36pt;font-family:\"宋体\";color:#FF0000;}\n"
+              "ruby {font-size:36pt;font-family:\"宋体\";color:#FF0000;ruby-align:center;}\n"
+              "rt {font-size:24pt;font-family:\"宋体\";color:#FF0000;}\n"
               "</style>\n"
               "</head><body>\n"
               "<p class=\"orvalis\">\n"

@@ -1,7 +1,7 @@
 // The ruby page read back from results of the stacked layouts. Results are
 // written here in UTF-8 (line pairs as the converter lays them out) and
 // turned into the engine's GBK on the way in; pages come back as UTF-8.
-#include "export/ruby_page.h"
+#include "ruby/ruby_page.h"
 
 #include <gtest/gtest.h>
 
@@ -67,14 +67,21 @@ TEST(RubyBody, ReadingAboveHanzi) {
             {"punctuation in both lines is written once",
              "ni3 hao3 ， zhong1 guo2 ！ abc de 123 \r\n你  好   ， 中     国   ！ abc de 123 \r\n",
              ruby("你", "ni3") + ruby("好", "hao3") + "，" + ruby("中", "zhong1") +
-                 ruby("国", "guo2") + "！abcde123<br>\n"},
-            {"latin letters lose their blanks", "ab cd\r\nab cd\r\n", "abcd<br>\n"},
+                 ruby("国", "guo2") + "！abc de 123<br>\n"},
+            // The text's own blanks stay; those the layout put after a run
+            // of characters and before one that follows text go.
+            {"blanks of the text stay", "ab cd\r\nab cd\r\n", "ab cd<br>\n"},
+            {"blanks around runs of characters",
+             "I love  zh\u014Dng gu\u00F3  very much. \u0101  Q \r\n"
+             "I love  \u4E2D    \u56FD   very much. \u963F Q \r\n",
+             std::string("I love ") + ruby("中", "zhōng") + ruby("国", "guó") + " very much." +
+                 ruby("阿", "ā") + "Q<br>\n"},
             {"ascii punctuation after a reading",
              "ni3 hao3, zhong1 guo2 ?( hao3 )\r\n你  好  , 中     国   ?( 好   )\r\n",
              ruby("你", "ni3") + ruby("好", "hao3") + "," + ruby("中", "zhong1") +
                  ruby("国", "guo2") + "?(" + ruby("好", "hao3") + ")<br>\n"},
             {"tone marks are two-byte characters of the reading line",
-             "nǐ hǎo ， zhōng guó ！ \r\n你  好  ， 中    国  ！ \r\n",
+             "nǐ hǎo ， zhōng guó ！ \r\n你 好  ， 中    国  ！ \r\n",
              ruby("你", "nǐ") + ruby("好", "hǎo") + "，" + ruby("中", "zhōng") + ruby("国", "guó") +
                  "！<br>\n"},
             {"words: one ruby per run of characters",
@@ -94,7 +101,8 @@ TEST(RubyBody, ReadingAboveHanzi) {
              ruby("你", "ni3") + "<br>\n" + ruby("好", "hao3") + "<br>\n"},
             // At a single-byte character the pair ends; a run of characters
             // still gets its ruby, with nothing above it.
-            {"readings run out at a blank", "ni3\r\n你  好\r\n", ruby("你", "ni3") + "<br>\n"},
+            {"readings run out at a blank", "ni3\r\n你  好\r\n",
+             ruby("你", "ni3") + ruby("好", "") + "<br>\n"},
             {"readings run out at a character", "ni3\r\n你 好\r\n",
              ruby("你", "ni3") + ruby("好", "") + "<br>\n"},
         });
@@ -104,7 +112,7 @@ TEST(RubyBody, HanziAbovePinyinTakesTheReadingAsBase) {
     runBodyCases(StackedLayout::hanziAbove, {
                                                 {"worked pair", "你  好\r\nni3 hao3\r\n",
                                                  ruby("ni3", "你") + ruby("hao3", "好") + "<br>\n"},
-                                                {"punctuation", "你  好  ， \r\nnǐ hǎo ， \r\n",
+                                                {"punctuation", "你 好  ， \r\nnǐ hǎo ， \r\n",
                                                  ruby("nǐ", "你") + ruby("hǎo", "好") + "，<br>\n"},
                                                 {"blank reading line below", "你\r\n  \r\n", ""},
                                             });
@@ -119,8 +127,8 @@ TEST(RubyBody, MarkUpInTheResultIsWrittenAsText) {
                      {"a script", "<script>alert(1)</script>\r\n<script>alert(1)</script>\r\n",
                       "&lt;script&gt;alert(1)&lt;/script&gt;<br>\n"},
                      // The reading piece runs to the end and is cut at "<".
-                     {"mark-up glued to a reading", "ni3<i> \r\n你<i>\r\n",
-                      ruby("你", "ni3") + "i&gt;<br>\n"},
+                     {"mark-up after a reading", "ni3 <i> \r\n你  <i>\r\n",
+                      ruby("你", "ni3") + "&lt;i&gt;<br>\n"},
                  });
 }
 
@@ -177,17 +185,17 @@ TEST(RubyStyle, PiecesAndTheirPlaces) {
     o.alignMode = 3;
     EXPECT_EQ(gbkToUtf8(rubyStyleBlock(o, StackedLayout::readingAbove)),
               "<style>\n"
-              ".orvalis {font-size:10.5pt;font-family:宋体;color:#FF0000;}\n"
-              "ruby {font-size:10.5pt;font-family:宋体;color:#FF0000;ruby-align:left;}\n"
-              "rt {font-size:12pt;font-family:Arial;color:#123456;}\n"
+              ".orvalis {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;}\n"
+              "ruby {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;ruby-align:left;}\n"
+              "rt {font-size:12pt;font-family:\"Arial\";color:#123456;}\n"
               "</style>\n");
     // Hanzi above: the base is the reading line's style, the ruby text the
     // hanzi's; the paragraph keeps the hanzi style.
     EXPECT_EQ(gbkToUtf8(rubyStyleBlock(o, StackedLayout::hanziAbove)),
               "<style>\n"
-              ".orvalis {font-size:10.5pt;font-family:宋体;color:#FF0000;}\n"
-              "ruby {font-size:12pt;font-family:Arial;color:#123456;ruby-align:left;}\n"
-              "rt {font-size:10.5pt;font-family:宋体;color:#FF0000;}\n"
+              ".orvalis {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;}\n"
+              "ruby {font-size:12pt;font-family:\"Arial\";color:#123456;ruby-align:left;}\n"
+              "rt {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;}\n"
               "</style>\n");
 }
 
@@ -239,26 +247,45 @@ TEST(RubyStyle, PointSizesAndColours) {
     EXPECT_EQ(colourHex(0x0A0B0C), "0C0B0A");
 }
 
-// A font name cannot close the declaration, the rule or the style element.
+// A font name is a quoted CSS string: whatever it holds (quotes,
+// backslashes, a comment's opening, ";", "}", mark-up), the rules after it
+// keep their sizes and colours and the style element ends where it should.
 TEST(RubyStyle, FontNamesStayInsideTheirDeclaration) {
-    ExportOptions o;
-    o.fontNameHz = "Evil;}</style><script>x()</script>";
-    o.fontNamePy = "Noto Sans CJK SC";
-    const std::string block = rubyStyleBlock(o, StackedLayout::readingAbove);
-    EXPECT_EQ(block.find("</style>"), block.size() - 9);
-    EXPECT_EQ(block.find("<script"), std::string::npos);
-    EXPECT_NE(block.find("font-family:Evil/stylescriptx()/script;"), std::string::npos);
-    EXPECT_NE(block.find("font-family:Noto Sans CJK SC;"), std::string::npos);
+    const struct {
+        const char* name;
+        const char* css;
+    } cases[] = {
+        {"My \"Font\"", "\"My \\\"Font\\\"\""},
+        {"Back\\slash", "\"Back\\\\slash\""},
+        {"A/*B", "\"A/*B\""},
+        {"Evil;}</style><script>x()</script>",
+         "\"Evil;}\\3C /style\\3E \\3C script\\3E x()\\3C /script\\3E \""},
+        {"Tab\there", "\"Tab\\9 here\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportOptions o;
+        o.fontNameHz = c.name;
+        o.fontNamePy = "Noto Sans CJK SC";
+        o.fontSizePy = 14;
+        o.colorPy = 0x000080;
+        const std::string block = rubyStyleBlock(o, StackedLayout::readingAbove);
+        EXPECT_EQ(block, std::string("<style>\n.orvalis {font-size:36pt;font-family:") + c.css +
+                             ";color:#FF0000;}\nruby {font-size:36pt;font-family:" + c.css +
+                             ";color:#FF0000;ruby-align:center;}\n"
+                             "rt {font-size:14pt;font-family:\"Noto Sans CJK SC\";color:#800000;}\n"
+                             "</style>\n");
+    }
 
-    // A stray lead byte neither takes the mark-up character after it along
-    // (the page's reader sees "\xFF<" as two characters) nor stays to pair
-    // with the next character's first byte once that mark-up is gone.
+    // A stray lead byte neither takes the character after it along (the
+    // page's reader sees "\xFF<" as two characters) nor stays to pair with
+    // the next character's first byte.
+    ExportOptions o;
     o.fontNameHz = "A\xFF</style>\xD6;\x80}B\xB7>\xBE{C";
     const std::string stray = rubyStyleBlock(o, StackedLayout::readingAbove);
+    EXPECT_NE(stray.find("font-family:\"A\\3C /style\\3E ;}B\\3E \xBE{C\";"), std::string::npos)
+        << stray;
     EXPECT_EQ(stray.find('<', 1), stray.size() - 9);
-    EXPECT_NE(stray.find("font-family:A/styleB\xBE{C;"), std::string::npos);
-    const std::string utf8 = gbkToUtf8(stray);
-    EXPECT_EQ(std::count(utf8.begin(), utf8.end(), '{'), 3);
 }
 
 TEST(RubyExportCheck, StackedLayoutWithSpacesOnly) {
@@ -283,9 +310,9 @@ TEST(RubyPageFile, EmptyResultGivesStyleAndParagraph) {
     const std::string file = rubyPageFileFromUtf8("", StackedLayout::readingAbove, o);
     EXPECT_EQ(file,
               "\xEF\xBB\xBF<style>\r\n"
-              ".orvalis {font-size:36pt;font-family:宋体;color:#FF0000;}\r\n"
-              "ruby {font-size:36pt;font-family:宋体;color:#FF0000;ruby-align:center;}\r\n"
-              "rt {font-size:24pt;font-family:宋体;color:#FF0000;}\r\n"
+              ".orvalis {font-size:36pt;font-family:\"宋体\";color:#FF0000;}\r\n"
+              "ruby {font-size:36pt;font-family:\"宋体\";color:#FF0000;ruby-align:center;}\r\n"
+              "rt {font-size:24pt;font-family:\"宋体\";color:#FF0000;}\r\n"
               "</style>\r\n"
               "<p class=\"orvalis\">\r\n");
 }
@@ -350,6 +377,67 @@ TEST(RubyPageFile, GoldenPages) {
             continue;
         }
         EXPECT_EQ(page, readFileBytes(folder / g.file).value_or("<missing>")) << g.file;
+    }
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// Collects the walk's pieces: "你=ni3" for a ruby, texts as they are.
+class PairsSeen final : public RubyWalkVisitor {
+  public:
+    void character(char c) override { seen.push_back(std::string(1, c)); }
+    void sameText(std::string_view t) override { seen.push_back(gbkToUtf8(t)); }
+    void ruby(std::string_view hanzi, std::string_view reading) override {
+        seen.push_back(gbkToUtf8(hanzi) + "=" + gbkToUtf8(reading));
+    }
+    void pairEnd() override {}
+    std::vector<std::string> seen;
+};
+
+// Results as the layout writes them: a one-column reading (a, ā, initials)
+// is padded with two blanks, not one; a reading is found in the columns
+// over its characters whatever their widths, in both layouts.
+TEST(RubyWalk, EachReadingOverItsOwnCharacters) {
+    const std::vector<std::string> tones = {"好=hǎo",   "啊=a",     "，",     "我=wǒ", "们=men",
+                                            "走=zǒu",   "吧=ba",    "。",     "阿=ā",  "Q",
+                                            "正=zhèng", "传=zhuàn", "是=shì", "鲁=lǔ", "迅=xùn",
+                                            "的=de",    "小=xiǎo",  "说=shuō"};
+    const std::vector<std::string> initials = {"好=h", "啊=a", "，",   "我=w", "们=m", "走=z",
+                                               "吧=b", "。",   "阿=a", "Q",    "正=z", "传=z",
+                                               "是=s", "鲁=l", "迅=x", "的=d", "小=x", "说=s"};
+    const std::vector<std::string> bopomofo = {
+        "好=ㄏㄠˇ", "啊=·ㄚ",   "，",         "我=ㄨㄛˇ", "们=·ㄇㄣ",   "走=ㄗㄡˇ",
+        "吧=·ㄅㄚ", "。",       "阿=ㄚ",      "Q",        "正=ㄓㄥˋ",   "传=ㄓㄨㄢˋ",
+        "是=ㄕˋ",   "鲁=ㄌㄨˇ", "迅=ㄒㄩㄣˋ", "的=·ㄉㄜ", "小=ㄒㄧㄠˇ", "说=ㄕㄨㄛ"};
+    const struct {
+        const char* reading;
+        const char* hanzi;
+        const std::vector<std::string>& expected;
+    } cases[] = {
+        {"hǎo a  ， wǒ men zǒu ba 。 ā  Q zhèng zhuàn shì lǔ xùn de xiǎo shuō ",
+         "好  啊 ， 我 们  走  吧 。 阿 Q 正    传    是  鲁 迅  的 小   说   ", tones},
+        {"h  a  ， w  m  z  b  。 a  Q z  z  s  l  x  d  x  s  ",
+         "好 啊 ， 我 们 走 吧 。 阿 Q 正 传 是 鲁 迅 的 小 说 ", initials},
+        {"ㄏㄠˇ ·ㄚ ， ㄨㄛˇ ·ㄇㄣ ㄗㄡˇ ·ㄅㄚ 。 ㄚ Q ㄓㄥˋ ㄓㄨㄢˋ ㄕˋ ㄌㄨˇ ㄒㄩㄣˋ ·ㄉㄜ "
+         "ㄒㄧㄠˇ ㄕㄨㄛ ",
+         "好     啊   ， 我     们     走     吧     。 阿 Q 正     传       是   鲁     "
+         "迅       的     小       说     ",
+         bopomofo},
+    };
+    for (const auto& c : cases) {
+        for (StackedLayout layout : {StackedLayout::readingAbove, StackedLayout::hanziAbove}) {
+            SCOPED_TRACE(c.reading);
+            const bool above = layout == StackedLayout::readingAbove;
+            const std::string result = std::string(above ? c.reading : c.hanzi) + "\r\n" +
+                                       (above ? c.hanzi : c.reading) + "\r\n";
+            PairsSeen seen;
+            walkRubyPairs(utf8ToGbk(result).bytes, layout, seen);
+            EXPECT_EQ(seen.seen, c.expected);
+        }
     }
 }
 

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "export/ruby_page.h"
+#include "ruby/ruby_page.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
 

@@ -1,44 +1,17 @@
-// The word-processor exports over the in-memory word processor, with every
-// automation call recorded on the way: the calls are checked against the
-// object model's order, the documents against what a word processor reads.
+// The word-processor documents built from the ruby walk, and their packages.
 #include "export/word_export.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "docx/docx_writer.h"
 #include "docx_entries.h"
-#include "platform/recording_automation.h"
 #include "temp_dir.h"
 
 namespace orv {
 namespace {
-
-// Keeps what the word processor showed.
-class KeptDocuments final : public DocumentViewer {
-  public:
-    bool show(const Document& document) override {
-        shown.push_back(document);
-        return accept;
-    }
-    std::vector<Document> shown;
-    bool accept = true;
-};
-
-struct Rig {
-    HtmlClipboard clipboard;
-    KeptDocuments viewer;
-    WordProcessorServers engine{clipboard, viewer};
-    RecordingAutomationServers servers{engine};
-
-    std::vector<std::string> calls() const { return servers.callTexts(); }
-    std::size_t count(const std::string& call) const {
-        const auto texts = calls();
-        return static_cast<std::size_t>(std::count(texts.begin(), texts.end(), call));
-    }
-};
 
 ExportOptions options() {
     ExportOptions o;
@@ -57,53 +30,23 @@ GbkText result(const char* utf8) {
     return utf8ToGbk(utf8);
 }
 
-// "ni3 hao3 ..." over "你  好 ...": n line pairs of two runs each.
-std::string manyPairs(std::size_t n) {
-    std::string text;
-    for (std::size_t i = 0; i < n; ++i)
-        text += "ni3 hao3 \r\n你  好   \r\n";
-    return text;
-}
-
-const std::vector<std::string> kWordStart = {
-    "Application.23 = true", "Application.6", "Documents.14(missing, missing, missing, true)",
-    "Document.448 = true",   "Application.5",
-};
-
-std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-const char* const kPaste = "Selection.121()";
-
-// The pieces are cut before ruby items, at least 50000 bytes apart, and
-// joined again they are the body.
-TEST(PastePieces, CutBeforeRubyItemsAfterFiftyThousandBytes) {
-    const std::string opening = "<p class=\"orvalis\">\n";
-    const std::string shortBody =
-        rubyBody(result(manyPairs(20).c_str()).bytes, StackedLayout::readingAbove);
-    ASSERT_LT(shortBody.size(), 50000u);
-    EXPECT_EQ(pastePieces(shortBody), std::vector<std::string>{shortBody});
-
-    const std::string body =
-        rubyBody(result(manyPairs(900).c_str()).bytes, StackedLayout::readingAbove);
-    ASSERT_GT(body.size(), 100000u);
-    ASSERT_LT(body.size(), 150000u);
-    const std::vector<std::string> pieces = pastePieces(body);
-    ASSERT_EQ(pieces.size(), 3u);
-    std::string again = pieces[0];
-    for (std::size_t i = 1; i < pieces.size(); ++i) {
-        ASSERT_EQ(pieces[i].rfind(opening + "<ru", 0), 0u) << i;
-        again += pieces[i].substr(opening.size());
+// A paragraph's inlines as text: "[reading/base]" for a ruby run, "{code}"
+// for a field, text runs as they are.
+std::string shape(const Paragraph& p) {
+    std::string out;
+    for (const Inline& item : p.inlines) {
+        if (const auto* t = std::get_if<TextRun>(&item)) out += t->text;
+        if (const auto* f = std::get_if<FieldRun>(&item)) out += "{" + f->code + "}";
+        if (const auto* r = std::get_if<RubyRun>(&item)) out += "[" + r->ruby + "/" + r->base + "]";
     }
-    EXPECT_EQ(again, body);
-    EXPECT_GE(pieces[0].size(), 50000u);
-    EXPECT_GE(pieces[1].size() - opening.size(), 50000u);
-    // Each cut is at the first ruby item after the 50000th byte.
-    EXPECT_EQ(body.find("<ru", 50000), pieces[0].size());
+    return out;
+}
+
+std::vector<std::string> shapes(const Document& d) {
+    std::vector<std::string> out;
+    for (const Paragraph& p : d.paragraphs)
+        out.push_back(shape(p));
+    return out;
 }
 
 TEST(PhoneticFieldCode, UpperLineRaisedInItsFontAndSize) {
@@ -111,303 +54,170 @@ TEST(PhoneticFieldCode, UpperLineRaisedInItsFontAndSize) {
     o.fontSizeHz = 10.5f;
     EXPECT_EQ(
         gbkToUtf8(phoneticFieldCode(result("你").bytes, "ni3", StackedLayout::readingAbove, o)),
-        "EQ \\* jc0 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 10.5(ni3),你)");
+        "EQ \\* jc0 \\* \"Font:Arial\" \\* hps48\\o(\\s\\up 10.5(ni3),你)");
     o.alignMode = 4;
     EXPECT_EQ(gbkToUtf8(phoneticFieldCode(result("你").bytes, "ni3", StackedLayout::hanziAbove, o)),
-              "EQ \\* jc4 \\* \"Font:宋体\" \\* hps10.5\\o(\\s\\up 24(你),ni3)");
+              "EQ \\* jc4 \\* \"Font:宋体\" \\* hps21\\o(\\s\\up 24(你),ni3)");
     o.fontNamePy = "My \"Quoted\" Font";
     EXPECT_EQ(phoneticFieldCode("x", "y", StackedLayout::readingAbove, o),
-              "EQ \\* jc4 \\* \"Font:My Quoted Font\" \\* hps24\\o(\\s\\up 10.5(y),x)");
+              "EQ \\* jc4 \\* \"Font:My Quoted Font\" \\* hps48\\o(\\s\\up 10.5(y),x)");
 }
 
-TEST(FastWordExport, CallsInTheObjectModelsOrderAndASavedDocument) {
-    Rig rig;
-    TempDir dir;
-    const std::string path = (dir.path() / "out.docx").string();
-    ASSERT_EQ(fastWordExport(result("ni3 hao3 \r\n你  好   \r\n"), StackedLayout::readingAbove,
-                             options(), path, rig.servers, rig.clipboard),
-              WordExportOutcome::done);
-    EXPECT_EQ(
-        rig.calls(),
-        joined({kWordStart,
-                {kPaste, "Selection.524()", "Selection.5", "Font.142 = \"宋体\"", "Font.141 = 36f",
-                 "Selection.5 = <Font>", "Selection.504(6, missing)",
-                 "Document.376(\"" + path +
-                     "\", 0, false, \"\", true, \"\", false, false, false, false, false, "
-                     "missing, missing, missing, missing, missing)",
-                 "Document.1105(false, missing, false)", "Application.1105(false, true, false)"}}));
-    EXPECT_FALSE(rig.clipboard.html());     // emptied at the end
-    EXPECT_TRUE(rig.viewer.shown.empty());  // closed, nothing left to show
+// The ruby document: a ruby run per run of characters, in the page's
+// formats, the lower line's font and size over the characters.
+TEST(RubyDocument, RubyRunsInThePagesFormats) {
+    const Document d = wordDocument(WordDocumentKind::ruby, result("ni3 hao3 \r\n你  好   \r\n"),
+                                    StackedLayout::readingAbove, options());
+    EXPECT_EQ(shapes(d), (std::vector<std::string>{"[ni3/你] [hao3/好]", ""}));
+    const auto& ruby = std::get<RubyRun>(d.paragraphs[0].inlines[0]);
+    EXPECT_EQ(ruby.baseFormat, (RunFormat{"宋体", 36, 0x0000FF}));
+    EXPECT_EQ(ruby.rubyFormat, (RunFormat{"Arial", 24, 0xFF0000}));
+    EXPECT_EQ(ruby.align, RubyAlign::center);
 
-    const std::optional<std::string> xml = zipEntry(path, "word/document.xml");
-    ASSERT_TRUE(xml);
-    EXPECT_EQ(between(*xml, "<w:rubyBase>", "</w:rubyBase>").size(), 2u);
-    const std::vector<std::string> readings = between(*xml, "<w:rt>", "</w:rt>");
+    // The formats stand in the runs themselves, inside the ruby text and
+    // the base alike, where LibreOffice would pass over character styles.
+    const std::string xml = documentXml(d);
+    const std::vector<std::string> bases = between(xml, "<w:rubyBase>", "</w:rubyBase>");
+    const std::vector<std::string> readings = between(xml, "<w:rt>", "</w:rt>");
+    ASSERT_EQ(bases.size(), 2u);
     ASSERT_EQ(readings.size(), 2u);
-    EXPECT_NE(readings[0].find(">ni3<"), std::string::npos);
-    EXPECT_NE(readings[1].find(">hao3<"), std::string::npos);
-    // The page's colours and sizes reach the styles: the reading in the
-    // reading colour (blue) at 24 pt, the characters red at 36 pt.
-    const std::optional<std::string> styles = zipEntry(path, "word/styles.xml");
-    ASSERT_TRUE(styles);
-    EXPECT_NE(styles->find("w:ascii=\"Arial\""), std::string::npos);
-    EXPECT_NE(styles->find("<w:color w:val=\"0000FF\"/><w:sz w:val=\"48\"/>"), std::string::npos);
-    EXPECT_NE(styles->find("<w:color w:val=\"FF0000\"/><w:sz w:val=\"72\"/>"), std::string::npos);
+    for (const std::string& base : bases)
+        EXPECT_NE(base.find("<w:rFonts w:ascii=\"宋体\" w:hAnsi=\"宋体\" w:eastAsia=\"宋体\" "
+                            "w:cs=\"宋体\"/><w:color w:val=\"FF0000\"/><w:sz w:val=\"72\"/>"),
+                  std::string::npos)
+            << base;
+    for (const std::string& reading : readings)
+        EXPECT_NE(reading.find("w:cs=\"Arial\"/><w:color w:val=\"0000FF\"/><w:sz w:val=\"48\"/>"),
+                  std::string::npos)
+            << reading;
+    EXPECT_EQ(xml.find("rStyle"), std::string::npos);
 }
 
-// A page longer than two pieces is pasted three times, and the document
-// holds every reading once, in order.
-TEST(FastWordExport, LongPagePastedInPiecesLosesNothing) {
-    Rig rig;
-    TempDir dir;
-    const std::string path = (dir.path() / "long.docx").string();
-    ASSERT_EQ(fastWordExport(result(manyPairs(900).c_str()), StackedLayout::readingAbove, options(),
-                             path, rig.servers, rig.clipboard),
-              WordExportOutcome::done);
-    EXPECT_EQ(rig.count(kPaste), 3u);
-    const std::optional<std::string> xml = zipEntry(path, "word/document.xml");
-    ASSERT_TRUE(xml);
-    const std::vector<std::string> readings = between(*xml, "<w:rt>", "</w:rt>");
-    ASSERT_EQ(readings.size(), 1800u);
-    for (std::size_t i = 0; i < readings.size(); ++i)
-        ASSERT_NE(readings[i].find(i % 2 ? ">hao3<" : ">ni3<"), std::string::npos) << i;
-    // A cut inside a line does not break the line: 900 pairs, 900 breaks.
-    EXPECT_EQ(occurrences(*xml, "<w:p>"), 901u);
-}
-
-TEST(FastWordExport, FailuresOfTheWordProcessor) {
-    TempDir dir;
-    const std::string path = (dir.path() / "x.docx").string();
-    {
-        Rig rig;
-        rig.servers.failCreation("Word.Application");
-        EXPECT_EQ(fastWordExport(result("ni3 \r\n你  \r\n"), StackedLayout::readingAbove, options(),
-                                 path, rig.servers, rig.clipboard),
-                  WordExportOutcome::noWordProcessor);
-        EXPECT_TRUE(rig.calls().empty());
-    }
-    {
-        // The document flag refused: no reason to stop.
-        Rig rig;
-        rig.servers.failCall("Document", "448");
-        EXPECT_EQ(fastWordExport(result("ni3 \r\n你  \r\n"), StackedLayout::readingAbove, options(),
-                                 path, rig.servers, rig.clipboard),
-                  WordExportOutcome::done);
-        EXPECT_TRUE(zipEntry(path, "word/document.xml"));
-    }
-    {
-        Rig rig;
-        const std::string nowhere = (dir.path() / "missing" / "x.docx").string();
-        EXPECT_EQ(fastWordExport(result("ni3 \r\n你  \r\n"), StackedLayout::readingAbove, options(),
-                                 nowhere, rig.servers, rig.clipboard),
-                  WordExportOutcome::failed);
-        // The word processor is closed all the same.
-        EXPECT_EQ(rig.count("Application.1105(false, true, false)"), 1u);
-    }
-}
-
-TEST(FieldWordExport, OneUnitCallByCall) {
-    Rig rig;
-    ASSERT_EQ(fieldWordExport(result("ni3 \r\n你  \r\n"), StackedLayout::readingAbove, options(),
-                              rig.servers),
-              WordExportOutcome::done);
-    EXPECT_EQ(
-        rig.calls(),
-        joined({kWordStart,
-                {"Selection.0 = \" \"", "Selection.5", "Font.142 = \"宋体\"", "Font.141 = 36f",
-                 "Selection.5 = <Font>", "Selection.505(5, missing)", "Selection.64",
-                 "Selection.400", "Fields.105(<Range>, missing, missing, false)",
-                 "Selection.127(1, 1)", "Selection.513()",
-                 "Selection.507(\"EQ \\* jc0 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up "
-                 "36(ni3),你)\")",
-                 "Selection.505(5, missing)", "Selection.512()", "Selection.524()", "Fields.100()",
-                 "Selection.504(6, missing)"}}));
-    // Left open, shown once, never saved.
-    ASSERT_EQ(rig.viewer.shown.size(), 1u);
-    const std::string xml = documentXml(rig.viewer.shown[0]);
-    const std::vector<std::string> codes =
-        between(xml, "<w:instrText xml:space=\"preserve\">", "</w:instrText>");
-    EXPECT_EQ(codes, std::vector<std::string>{
-                         "EQ \\* jc0 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 36(ni3),你)"});
-    // The field's result is empty: nothing between separate and end.
-    EXPECT_NE(xml.find("<w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:rPr><w:rStyle "
-                       "w:val=\"OrvalisR1\"/></w:rPr><w:fldChar w:fldCharType=\"end\"/>"),
-              std::string::npos);
-    // The blank set at the start, in the base style, then the field.
-    EXPECT_EQ(between(xml, "<w:t xml:space=\"preserve\">", "</w:t>"),
-              std::vector<std::string>{" "});
-}
-
-// What is typed as text and what becomes a field.
-TEST(FieldWordExport, TypedTextFieldsAndBlanks) {
-    const char* text =
-        "ni3 hao3 ， zhong1 guo2 ！ abc de 123 \r\n你  好   ， 中     国   ！ abc de 123 \r\n";
-    for (int addSpace : {0, 1}) {
-        SCOPED_TRACE(addSpace);
-        Rig rig;
-        ExportOptions o = options();
-        o.addSpace = addSpace;
-        ASSERT_EQ(fieldWordExport(result(text), StackedLayout::readingAbove, o, rig.servers),
-                  WordExportOutcome::done);
-        std::vector<std::string> typed;  // TypeText arguments, fields as "[reading]"
-        for (const AutomationCall& c : rig.servers.calls()) {
-            if (c.object != "Selection" || c.member != "507") continue;
-            const std::string& t = c.args.at(0).string();
-            const std::size_t up = t.find("\\up 36(");
-            typed.push_back(up == std::string::npos
-                                ? t
-                                : "[" + t.substr(up + 7, t.find(')', up) - up - 7) + "]");
-        }
-        std::vector<std::string> expected;
-        for (const std::string& piece :
-             std::vector<std::string>{"[ni3]", "[hao3]", "，", "[zhong1]", "[guo2]", "！", "a", "b",
-                                      "c", "d", "e", "1", "2", "3"}) {
-            expected.push_back(piece);
-            if (addSpace && piece[0] == '[') expected.push_back(" ");
-        }
-        EXPECT_EQ(typed, expected);
-        EXPECT_EQ(rig.count("Selection.512()"), 1u);
-    }
-}
-
-TEST(FieldWordExport, HanziAboveRaisesTheHanziInTheirFont) {
-    Rig rig;
+// Reading below: the readings are the bases, in the reading line's font.
+TEST(RubyDocument, HanziAboveTheReadings) {
     ExportOptions o = options();
     o.alignMode = 4;
-    ASSERT_EQ(fieldWordExport(result("你  好 \r\nni3 hao3 \r\n"), StackedLayout::hanziAbove, o,
-                              rig.servers),
-              WordExportOutcome::done);
-    const auto calls = rig.calls();
-    // The base style is the reading line's.
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Font.142 = \"Arial\""), 1);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Font.141 = 24f"), 1);
-    ASSERT_EQ(rig.viewer.shown.size(), 1u);
-    const std::string xml = documentXml(rig.viewer.shown[0]);
-    EXPECT_EQ(between(xml, "<w:instrText xml:space=\"preserve\">", "</w:instrText>"),
-              (std::vector<std::string>{
-                  "EQ \\* jc4 \\* \"Font:宋体\" \\* hps36\\o(\\s\\up 24(你),ni3)",
-                  "EQ \\* jc4 \\* \"Font:宋体\" \\* hps36\\o(\\s\\up 24(好),hao3)"}));
+    const Document d = wordDocument(WordDocumentKind::ruby, result("你  好 \r\nni3 hao3 \r\n"),
+                                    StackedLayout::hanziAbove, o);
+    EXPECT_EQ(shapes(d), (std::vector<std::string>{"[你/ni3] [好/hao3]", ""}));
+    const auto& ruby = std::get<RubyRun>(d.paragraphs[0].inlines[0]);
+    EXPECT_EQ(ruby.baseFormat.font, "Arial");
+    EXPECT_EQ(ruby.rubyFormat.font, "宋体");
+    EXPECT_EQ(ruby.align, RubyAlign::right);
 }
 
-TEST(FieldWordExport, NoWordProcessorOrNothingShown) {
-    {
-        Rig rig;
-        rig.servers.failCreation("Word.Application");
-        EXPECT_EQ(fieldWordExport(result("ni3 \r\n你  \r\n"), StackedLayout::readingAbove,
-                                  options(), rig.servers),
-                  WordExportOutcome::noWordProcessor);
-        EXPECT_TRUE(rig.viewer.shown.empty());
-    }
-    {
-        Rig rig;
-        rig.viewer.accept = false;
-        EXPECT_EQ(fieldWordExport(result("ni3 \r\n你  \r\n"), StackedLayout::readingAbove,
-                                  options(), rig.servers),
-                  WordExportOutcome::failed);
+// A long result: every reading once, in order, one paragraph per pair.
+TEST(RubyDocument, LongResultLosesNothing) {
+    std::string text;
+    for (int i = 0; i < 900; ++i)
+        text += "ni3 hao3 \r\n你  好   \r\n";
+    const Document d = wordDocument(WordDocumentKind::ruby, result(text.c_str()),
+                                    StackedLayout::readingAbove, options());
+    ASSERT_EQ(d.paragraphs.size(), 901u);
+    for (std::size_t i = 0; i < 900; ++i)
+        ASSERT_EQ(shape(d.paragraphs[i]), "[ni3/你] [hao3/好]") << i;
+}
+
+// What is typed as text and what becomes a field, in both field documents.
+TEST(FieldDocuments, TypedTextFieldsAndBlanks) {
+    const char* text =
+        "ni3 hao3 ， zhong1 guo2 ！ abc de 123 \r\n你  好   ， 中     国   ！ abc de 123 \r\n";
+    auto field = [](const char* reading, const char* hanzi) {
+        return std::string("{EQ \\* jc0 \\* \"Font:Arial\" \\* hps48\\o(\\s\\up 36(") + reading +
+               ")," + hanzi + ")}";
+    };
+    for (int addSpace : {0, 1}) {
+        SCOPED_TRACE(addSpace);
+        ExportOptions o = options();
+        o.addSpace = addSpace;
+        const std::string blank = addSpace ? " " : "";
+        const std::string line = field("ni3", "你") + blank + field("hao3", "好") + blank + "，" +
+                                 field("zhong1", "中") + blank + field("guo2", "国") + blank +
+                                 "！abc de 123";
+        // Word's document opens with a blank; WPS's does not.
+        EXPECT_EQ(shapes(wordDocument(WordDocumentKind::wordFields, result(text),
+                                      StackedLayout::readingAbove, o)),
+                  (std::vector<std::string>{" " + line, ""}));
+        EXPECT_EQ(shapes(wordDocument(WordDocumentKind::wpsFields, result(text),
+                                      StackedLayout::readingAbove, o)),
+                  (std::vector<std::string>{line, ""}));
     }
 }
 
-const std::vector<std::string> kWpsStart = {
-    "Application.Visible = true", "Application.Documents", "Documents.Add()",
-    "Application.Selection",      "Selection.Font",        "Font.Name = \"宋体\"",
-};
-
-TEST(WpsExport, LateBoundCallsAndTheTruncatedHanziSize) {
-    Rig rig;
+// The fields' format: the lower line's font and size for Word, the hanzi
+// font at whole points for WPS (10.5 gives 10), whatever the layout.
+TEST(FieldDocuments, TheirFormats) {
     ExportOptions o = options();
     o.fontSizeHz = 10.5f;
-    o.addSpace = 1;
-    WpsExporter wps(rig.servers);
-    // Hanzi above: the base font is still the hanzi font, its size whole.
-    ASSERT_EQ(wps.run(result("你  ， \r\nni3 ， \r\n"), StackedLayout::hanziAbove, o),
-              WordExportOutcome::done);
-    EXPECT_EQ(rig.calls(),
-              joined({kWpsStart,
-                      {"Font.Size = 10", "Selection.Fields", "Selection.Range",
-                       "Fields.Add(<Range>)", "Field.Code",
-                       "Range.Text = \"EQ \\* jc0 \\* \"Font:宋体\" \\* hps10.5\\o(\\s\\up "
-                       "24(你),ni3)\"",
-                       "Selection.EndKey()", "Selection.Range", "Range.Text = \" \"",
-                       "Selection.EndKey()", "Selection.Range", "Range.Text = \"，\"",
-                       "Selection.EndKey()", "Selection.TypeParagraph()"}}));
-    EXPECT_TRUE(wps.holdsApplication());
-    ASSERT_EQ(rig.viewer.shown.size(), 1u);
-    const Document& doc = rig.viewer.shown[0];
-    ASSERT_EQ(doc.paragraphs.size(), 2u);
-    const auto& runs = doc.paragraphs[0].inlines;
-    ASSERT_EQ(runs.size(), 2u);
-    const auto& field = std::get<FieldRun>(runs[0]);
-    EXPECT_EQ(field.code, "EQ \\* jc0 \\* \"Font:宋体\" \\* hps10.5\\o(\\s\\up 24(你),ni3)");
-    EXPECT_EQ(field.format.size, 10.f);
-    EXPECT_EQ(std::get<TextRun>(runs[1]).text, " ，");
+    const GbkText below = result("你  \r\nni3 \r\n");
+    const Document word =
+        wordDocument(WordDocumentKind::wordFields, below, StackedLayout::hanziAbove, o);
+    const Document wps =
+        wordDocument(WordDocumentKind::wpsFields, below, StackedLayout::hanziAbove, o);
+    EXPECT_EQ(std::get<FieldRun>(word.paragraphs[0].inlines[1]).format,
+              (RunFormat{"Arial", 24, kAutomaticColour}));
+    EXPECT_EQ(std::get<FieldRun>(wps.paragraphs[0].inlines[0]).format,
+              (RunFormat{"宋体", 10, kAutomaticColour}));
+    EXPECT_EQ(std::get<FieldRun>(wps.paragraphs[0].inlines[0]).code,
+              "EQ \\* jc0 \\* \"Font:宋体\" \\* hps21\\o(\\s\\up 24(你),ni3)");
 }
 
-TEST(WpsExport, SecondExportQuitsTheFirstAndTheExporterQuitsOnItsWay) {
-    Rig rig;
-    {
-        WpsExporter wps(rig.servers);
-        ASSERT_EQ(wps.run(result("ni3 \r\n你  \r\n"), StackedLayout::readingAbove, options()),
-                  WordExportOutcome::done);
-        rig.servers.clear();
-        ASSERT_EQ(wps.run(result("hao3 \r\n好   \r\n"), StackedLayout::readingAbove, options()),
-                  WordExportOutcome::done);
-        const auto& events = rig.servers.events();
-        ASSERT_GE(events.size(), 2u);
-        EXPECT_EQ(events[0], "hasClass wps.application");
-        EXPECT_EQ(events[1], "create wps.application");
-        // The first application is quit, unsaved, before the second starts.
-        ASSERT_FALSE(rig.servers.calls().empty());
-        EXPECT_EQ(rig.servers.calls()[0].text(), "Application.Quit(false, false, false)");
-        EXPECT_EQ(rig.viewer.shown.size(), 2u);
-        rig.servers.clear();
-    }
-    EXPECT_EQ(rig.calls(), std::vector<std::string>{"Application.Quit(false, false, false)"});
+// The field's result is empty: nothing between separate and end.
+TEST(FieldDocuments, FieldsWithoutResults) {
+    const std::string xml =
+        documentXml(wordDocument(WordDocumentKind::wordFields, result("ni3 \r\n你  \r\n"),
+                                 StackedLayout::readingAbove, options()));
+    EXPECT_EQ(
+        between(xml, "<w:instrText xml:space=\"preserve\">", "</w:instrText>"),
+        std::vector<std::string>{"EQ \\* jc0 \\* \"Font:Arial\" \\* hps48\\o(\\s\\up 36(ni3),你)"});
+    const std::vector<std::string> results = between(xml, "<w:fldChar w:fldCharType=\"separate\"/>",
+                                                     "<w:fldChar w:fldCharType=\"end\"/>");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].find("<w:t"), std::string::npos) << results[0];
 }
 
-TEST(WpsExport, FailedLookupsAndCallsAreSkipped) {
-    {
-        Rig rig;
-        rig.servers.failClassLookup("wps.application");
-        WpsExporter wps(rig.servers);
-        EXPECT_EQ(wps.run(result("ni3 \r\n你  \r\n"), StackedLayout::readingAbove, options()),
-                  WordExportOutcome::noWordProcessor);
-        EXPECT_FALSE(wps.holdsApplication());
+// Characters XML 1.0 forbids never reach the package, wherever they come
+// from: the result (U+FFFE and U+FFFF stand outside GBK and come back from
+// their placeholders), a font name, or bytes that are no UTF-8.
+TEST(WordDocumentFile, OnlyCharactersXmlAllows) {
+    const GbkText text = utf8ToGbk("ni3 \uFFFF \r\n你  \uFFFE\x01\r\n");
+    ExportOptions o = options();
+    o.fontNameHz =
+        "Song\xEF\xBF\xBF\x02";  // read as UTF-8 once out of GBK: "Song" and a stray byte
+    for (WordDocumentKind kind :
+         {WordDocumentKind::ruby, WordDocumentKind::wordFields, WordDocumentKind::wpsFields}) {
+        const std::string xml =
+            documentXml(wordDocument(kind, text, StackedLayout::readingAbove, o));
+        for (const char* forbidden : {"\xEF\xBF\xBE", "\xEF\xBF\xBF", "\x01", "\x02"})
+            EXPECT_EQ(xml.find(forbidden), std::string::npos) << static_cast<int>(kind);
     }
-    {
-        // Creation fails after an earlier export: the earlier application
-        // is quit all the same and the handle stays empty.
-        Rig rig;
-        WpsExporter wps(rig.servers);
-        ASSERT_EQ(wps.run(result("ni3 \r\n你  \r\n"), StackedLayout::readingAbove, options()),
-                  WordExportOutcome::done);
-        rig.servers.failCreation("wps.application");
-        rig.servers.clear();
-        EXPECT_EQ(wps.run(result("ni3 \r\n你  \r\n"), StackedLayout::readingAbove, options()),
-                  WordExportOutcome::noWordProcessor);
-        EXPECT_EQ(rig.calls(), std::vector<std::string>{"Application.Quit(false, false, false)"});
-        EXPECT_FALSE(wps.holdsApplication());
+    Document d;
+    d.paragraphs[0].inlines.push_back(
+        TextRun{"a\xFF"
+                "b\xED\xA0\x80"
+                "c",
+                {"F\xEF\xBF\xBE", 0, 0}});
+    const std::string xml = documentXml(d);
+    EXPECT_NE(xml.find(">a\uFFFDb\uFFFD\uFFFD\uFFFDc<"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("w:ascii=\"F\""), std::string::npos) << xml;
+}
+
+// Writing: the package is complete, and a file that cannot be written is
+// reported, an existing file left whole.
+TEST(WordDocumentFile, WrittenWholeOrNotAtAll) {
+    TempDir dir;
+    const auto path = dir.path() / "out.docx";
+    for (WordDocumentKind kind :
+         {WordDocumentKind::ruby, WordDocumentKind::wordFields, WordDocumentKind::wpsFields}) {
+        ASSERT_TRUE(writeWordDocument(kind, result("ni3 \r\n你  \r\n"), StackedLayout::readingAbove,
+                                      options(), path));
+        for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
+                                 "word/_rels/document.xml.rels", "word/styles.xml"})
+            EXPECT_TRUE(zipEntry(path, part)) << part;
     }
-    {
-        // EndKey cannot be resolved and every TypeParagraph fails: each such
-        // call is passed over and every field is still made.
-        Rig rig;
-        rig.servers.failNameLookup("Selection", "EndKey");
-        rig.servers.failCall("Selection", "TypeParagraph");
-        WpsExporter wps(rig.servers);
-        EXPECT_EQ(wps.run(result("ni3 hao3 \r\n你  好   \r\nzhong1 \r\n中     \r\n"),
-                          StackedLayout::readingAbove, options()),
-                  WordExportOutcome::done);
-        ASSERT_EQ(rig.viewer.shown.size(), 1u);
-        const std::string xml = documentXml(rig.viewer.shown[0]);
-        const auto codes = between(xml, "<w:instrText xml:space=\"preserve\">", "</w:instrText>");
-        ASSERT_EQ(codes.size(), 3u);
-        EXPECT_NE(codes[0].find("(ni3),你)"), std::string::npos);
-        EXPECT_NE(codes[1].find("(hao3),好)"), std::string::npos);
-        EXPECT_NE(codes[2].find("(zhong1),中)"), std::string::npos);
-        EXPECT_EQ(std::count(rig.servers.events().begin(), rig.servers.events().end(),
-                             "lookup failed Selection.EndKey"),
-                  3);
-    }
+    EXPECT_FALSE(writeWordDocument(WordDocumentKind::ruby, result("ni3 \r\n你  \r\n"),
+                                   StackedLayout::readingAbove, options(),
+                                   dir.path() / "missing" / "x.docx"));
 }
 
 }  // namespace

@@ -1,18 +1,17 @@
 // The two word-processor commands of the result box, with stand-ins for the
-// options dialog, the file chooser and the desktop, over the in-memory word
-// processor (recorded, so that it can be made to fail).
-#include "word_export.h"
+// options dialog, the file chooser and the desktop.
+
+#include "exports/word_export.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <filesystem>
 
+#include "main/main_dialog.h"
+#include "main/control_ids.h"
 #include "core/converter_core.h"
 #include "docx_entries.h"
-#include "main/control_ids.h"
-#include "main/main_dialog.h"
-#include "platform/recording_automation.h"
 #include "reading/conversion_flags.h"
 #include "temp_dir.h"
 #include "widgets/prompts.h"
@@ -64,11 +63,7 @@ class WordCommands : public ::testing::Test {
             if (path != fileAnswer) fs::remove(path.toStdString());
     }
 
-    HtmlClipboard clipboard;
     std::vector<QString> opened;
-    DesktopDocumentViewer viewer{[this](const QString& path) { opened.push_back(path); }};
-    WordProcessorServers engine{clipboard, viewer};
-    RecordingAutomationServers servers{engine};
     TempDir dir;
     ConverterCore core;
     RecordingPrompts prompts;
@@ -81,7 +76,7 @@ class WordCommands : public ::testing::Test {
 };
 
 TEST_F(WordCommands, OnlyStackedLayoutsWithSpaces) {
-    WordExports exports(servers, clipboard, services);
+    WordExports exports(services);
     const std::pair<std::uint32_t, QString> cases[] = {
         {flag::spaces, u"请选择\"上拼音下汉字\"或者\"上汉字下拼音\"!\n\t墨河生"_s},
         {flag::hanziAbove, u"请选择\"加上空格\"!\n\t墨河生"_s},
@@ -96,12 +91,23 @@ TEST_F(WordCommands, OnlyStackedLayoutsWithSpaces) {
             EXPECT_EQ(prompts.messages, std::vector<QString>{message});
         }
     }
+    // Kana mode's romaji are three lines: refused in a stacked layout.
+    core.settings().kanaMode = true;
+    for (bool wps : {false, true}) {
+        prompts.messages.clear();
+        const std::uint32_t romaji = kStacked | flag::hanziOnly;
+        EXPECT_EQ(wps ? exports.runWps(nullptr, kResult, romaji, core, prompts)
+                      : exports.runWord(nullptr, kResult, romaji, core, prompts),
+                  WordCommandOutcome::refused);
+        EXPECT_EQ(prompts.messages,
+                  std::vector<QString>{u"罗马字注音是三行, 不能导出, 请改用假名注音!\n\t墨河生"_s});
+    }
     EXPECT_TRUE(purposes.empty());
-    EXPECT_TRUE(servers.events().empty());
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(WordCommands, FastExportSavesAsksAndOpens) {
-    WordExports exports(servers, clipboard, services);
+    WordExports exports(services);
     EXPECT_EQ(exports.runWord(nullptr, kResult, kStacked, core, prompts),
               WordCommandOutcome::opened);
     EXPECT_EQ(purposes, std::vector{ExportOptionsDialog::Purpose::word});
@@ -117,10 +123,8 @@ TEST_F(WordCommands, FastExportSavesAsksAndOpens) {
     EXPECT_EQ(opened.size(), 1u);
 
     fileAnswer.clear();
-    servers.clear();
     EXPECT_EQ(exports.runWord(nullptr, kResult, kStacked, core, prompts),
               WordCommandOutcome::cancelled);
-    EXPECT_TRUE(servers.events().empty());  // the word processor is not started
     optionsAnswer = false;
     EXPECT_EQ(exports.runWord(nullptr, kResult, kStacked, core, prompts),
               WordCommandOutcome::cancelled);
@@ -131,7 +135,7 @@ TEST_F(WordCommands, FastExportSavesAsksAndOpens) {
 // from a temporary file of its own, a new one each time.
 TEST_F(WordCommands, FieldExportOpensANewDocumentAtOnce) {
     fast = 0;
-    WordExports exports(servers, clipboard, services);
+    WordExports exports(services);
     for (int round = 0; round < 2; ++round)
         EXPECT_EQ(exports.runWord(nullptr, kResult, kStacked, core, prompts),
                   WordCommandOutcome::opened);
@@ -149,45 +153,30 @@ TEST_F(WordCommands, FieldExportOpensANewDocumentAtOnce) {
     EXPECT_TRUE(fs::is_empty(dir.path() / "dat"));
 }
 
-TEST_F(WordCommands, WordProcessorsThatCannotBeStarted) {
-    WordExports exports(servers, clipboard, services);
-    servers.failCreation("Word.Application");
-    for (int fastMode : {1, 0}) {
-        fast = fastMode;
-        prompts.messages.clear();
-        EXPECT_EQ(exports.runWord(nullptr, kResult, kStacked, core, prompts),
-                  WordCommandOutcome::noWordProcessor);
-        EXPECT_EQ(prompts.messages, std::vector<QString>{u"请确认你安装了OfficeXP"_s});
-    }
-    for (bool lookup : {true, false}) {
-        RecordingAutomationServers wpsServers(engine);
-        if (lookup) {
-            wpsServers.failClassLookup("wps.application");
-        } else {
-            wpsServers.failCreation("wps.application");
-        }
-        WordExports wpsExports(wpsServers, clipboard, services);
-        prompts.messages.clear();
-        EXPECT_EQ(wpsExports.runWps(nullptr, kResult, kStacked, core, prompts),
-                  WordCommandOutcome::noWordProcessor);
-        EXPECT_EQ(prompts.messages,
-                  std::vector<QString>{u"请确认你已经安装了WPS2005以上的版本！\n\t墨河生"_s});
-    }
-    EXPECT_TRUE(opened.empty());
-}
-
-TEST_F(WordCommands, WpsKeepsItsApplicationUntilTheNextExportOrTheEnd) {
-    {
-        WordExports exports(servers, clipboard, services);
+// WPS: a new document each time, opened at once, its fields in the hanzi
+// font.
+TEST_F(WordCommands, WpsOpensANewFieldDocumentEachTime) {
+    WordExports exports(services);
+    for (int round = 0; round < 2; ++round)
         EXPECT_EQ(exports.runWps(nullptr, kResult, kStacked, core, prompts),
                   WordCommandOutcome::opened);
-        EXPECT_EQ(purposes, std::vector{ExportOptionsDialog::Purpose::wps});
-        EXPECT_TRUE(exports.wps().holdsApplication());
-        EXPECT_EQ(opened.size(), 1u);
-        servers.clear();
-    }
-    EXPECT_EQ(servers.callTexts(),
-              std::vector<std::string>{"Application.Quit(false, false, false)"});
+    EXPECT_EQ(purposes, std::vector(2, ExportOptionsDialog::Purpose::wps));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0], opened[1]);
+    const auto xml = zipEntry(opened[1].toStdString(), "word/document.xml");
+    ASSERT_TRUE(xml);
+    EXPECT_EQ(between(*xml, "<w:instrText xml:space=\"preserve\">", "</w:instrText>").size(), 2u);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// A document that cannot be written is reported, and nothing is opened.
+TEST_F(WordCommands, AFileThatCannotBeWritten) {
+    fileAnswer = QString::fromStdString((dir.path() / "missing" / "x.docx").string());
+    WordExports exports(services);
+    EXPECT_EQ(exports.runWord(nullptr, kResult, kStacked, core, prompts),
+              WordCommandOutcome::failed);
+    EXPECT_EQ(prompts.messages, std::vector<QString>{u"产生失败!\n\t墨河生"_s});
+    EXPECT_TRUE(opened.empty());
 }
 
 // The program's dialog has both commands; what they keep goes with it.
@@ -199,7 +188,6 @@ TEST(WordCommandsInTheDialog, BothCommandsInstalled) {
     installWordExports(*dialog, core);
     EXPECT_TRUE(dialog->hasCommandHandler(command::exportWord));
     EXPECT_TRUE(dialog->hasCommandHandler(command::exportWps));
-    dialog.reset();
 }
 
 }  // namespace

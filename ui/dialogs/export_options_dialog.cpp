@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/small_dialogs.h"
-#include "export/ruby_page.h"
+#include "ruby/ruby_page.h"
 #include "settings/point_size.h"
 #include "settings/settings_writers.h"
 #include "widgets/color_picker_combo.h"

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "export/ruby_page.h"
+#include "ruby/ruby_page.h"
 #include "widgets/prompts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,13 +24,16 @@ void tellExport(Prompts& prompts, QWidget* parent, const QString& text) {
     prompts.showMessage(text.toStdString(), caption(parent).toStdString());
 }
 
-bool refusedAsNoRuby(std::uint32_t flags, Prompts& prompts, QWidget* parent) {
-    switch (checkRubyExport(flags)) {
+bool refusedAsNoRuby(std::uint32_t flags, bool kanaMode, Prompts& prompts, QWidget* parent) {
+    switch (checkRubyExport(flags, kanaMode)) {
         case RubyExportCheck::notStacked:
             tellExport(prompts, parent, u"请选择\"上拼音下汉字\"或者\"上汉字下拼音\"!\n\t墨河生"_s);
             return true;
         case RubyExportCheck::noSpaces:
             tellExport(prompts, parent, u"请选择\"加上空格\"!\n\t墨河生"_s);
+            return true;
+        case RubyExportCheck::romajiLines:
+            tellExport(prompts, parent, u"罗马字注音是三行, 不能导出, 请改用假名注音!\n\t墨河生"_s);
             return true;
         case RubyExportCheck::ok:
             break;

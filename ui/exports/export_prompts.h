@@ -17,9 +17,9 @@ class Prompts;
 // when there is no parent).
 void tellExport(Prompts& prompts, QWidget* parent, const QString& text);
 
-// True when `flags` are no stacked layout with spaces; the reason has then
-// been shown.
-bool refusedAsNoRuby(std::uint32_t flags, Prompts& prompts, QWidget* parent);
+// True when `flags` are no stacked layout with spaces, or ask for kana
+// mode's three romaji lines; the reason has then been shown.
+bool refusedAsNoRuby(std::uint32_t flags, bool kanaMode, Prompts& prompts, QWidget* parent);
 
 // The save-as chooser proposing `proposedName`, adding `suffix` when none
 // is typed and asking before an existing file is replaced; an empty text

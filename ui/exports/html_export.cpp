@@ -7,12 +7,12 @@
 
 #include "core/converter_core.h"
 #include "dialogs/export_options_dialog.h"
-#include "export/ruby_page.h"
 #include "exports/export_prompts.h"
 #include "main/control_ids.h"
 #include "main/main_dialog.h"
 #include "widgets/box_text.h"
 #include "widgets/prompts.h"
+#include "ruby/ruby_page.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,7 +36,8 @@ HtmlExportServices standardHtmlExportServices() {
 HtmlExportOutcome runHtmlExport(QWidget* parent, const QString& resultText, std::uint32_t flags,
                                 ConverterCore& core, Prompts& prompts,
                                 const HtmlExportServices& services) {
-    if (refusedAsNoRuby(flags, prompts, parent)) return HtmlExportOutcome::refused;
+    if (refusedAsNoRuby(flags, core.settings().kanaMode, prompts, parent))
+        return HtmlExportOutcome::refused;
     if (!services.chooseOptions(parent, core)) return HtmlExportOutcome::cancelled;
     const QString path = services.chooseFile(parent);
     if (path.isEmpty()) return HtmlExportOutcome::cancelled;

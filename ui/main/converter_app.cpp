@@ -17,7 +17,7 @@
 #include "main/reading_corrections.h"
 #include "main/user_folder.h"
 #include "platform/system/system_locale.h"
-#include "word_export.h"
+#include "exports/word_export.h"
 
 namespace orv {
 

@@ -1,6 +1,5 @@
-#include "platform/word_document.h"
+#include "docx/docx_writer.h"
 
-#include <unistd.h>
 #include <zip.h>
 
 #include <cmath>
@@ -8,40 +7,79 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "platform/atomic_file.h"
+#include "platform/system/atomic_file.h"
 
 namespace orv {
+
+void Paragraph::appendText(std::string_view text, const RunFormat& format) {
+    if (text.empty()) return;
+    if (!inlines.empty())
+        if (auto* last = std::get_if<TextRun>(&inlines.back()); last && last->format == format) {
+            last->text += text;
+            return;
+        }
+    inlines.emplace_back(TextRun{std::string(text), format});
+}
 
 namespace {
 
 constexpr std::string_view kNamespace =
     "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
 
+// The length of the well-formed UTF-8 character at `i`, 0 when the bytes
+// there are none (a stray byte, an overlong or cut sequence, a surrogate).
+std::size_t utf8CharAt(std::string_view s, std::size_t i, char32_t& cp) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const unsigned char lead = b(0);
+    std::size_t n = lead < 0x80                   ? 1
+                    : lead >= 0xC2 && lead < 0xE0 ? 2
+                    : lead >= 0xE0 && lead < 0xF0 ? 3
+                    : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                  : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    cp = n == 1 ? lead : lead & (0xFF >> (n + 1));
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(k) & 0x3F);
+    }
+    static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return 0;
+    return n;
+}
+
+// XML 1.0 allows tab, line feed, carriage return, and from U+0020 on all
+// but the surrogates, U+FFFE and U+FFFF.
+bool allowedInXml(char32_t cp) {
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp != 0xFFFE && cp != 0xFFFF);
+}
+
+// Text into the package: mark-up characters as entities; a character XML
+// does not allow is left out, bytes that are no UTF-8 become U+FFFD.
 void appendEscaped(std::string_view text, std::string& out, bool attribute) {
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                if (attribute) {
-                    out += "&quot;";
-                } else {
-                    out += c;
-                }
-                break;
-            default:
-                // Control characters are not allowed in XML 1.0.
-                if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const std::size_t n = utf8CharAt(text, i, cp);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
         }
+        const char c = text[i];
+        if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else if (c == '"' && attribute) {
+            out += "&quot;";
+        } else if (allowedInXml(cp) && (n > 1 || static_cast<unsigned char>(c) >= 0x20)) {
+            out.append(text.substr(i, n));
+        }
+        i += n;
     }
 }
 
@@ -79,88 +117,46 @@ bool isDefault(const RunFormat& f) {
     return f.font.empty() && halfPoints(f.size) == 0 && f.colour == kAutomaticColour;
 }
 
-// The character styles of a document, one per distinct format.
-class StyleTable {
-  public:
-    // "" for the default format, else the style's identifier.
-    const std::string& idOf(const RunFormat& format) {
-        static const std::string none;
-        if (isDefault(format)) return none;
-        if (last_ && *last_ == format) return lastId_;
-        auto [it, added] = ids_.try_emplace(key(format));
-        if (added) {
-            it->second = "OrvalisR" + std::to_string(formats_.size() + 1);
-            formats_.push_back(format);
+// The run's font, colour and size as its own properties: both Word and
+// LibreOffice honour these inside ruby text and ruby bases, where
+// LibreOffice passes over character styles.
+void appendRunStart(const RunFormat& f, std::string& out) {
+    out += "<w:r>";
+    if (isDefault(f)) return;
+    out += "<w:rPr>";
+    if (!f.font.empty()) {
+        out += "<w:rFonts";
+        for (const char* attr : {"ascii", "hAnsi", "eastAsia", "cs"}) {
+            out += " w:";
+            out += attr;
+            out += "=\"";
+            appendEscaped(f.font, out, true);
+            out += "\"";
         }
-        last_ = format;
-        lastId_ = it->second;
-        return lastId_;
+        out += "/>";
     }
-
-    std::string stylesXml() const {
-        std::string xml =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:styles ";
-        xml += kNamespace;
-        xml +=
-            "><w:docDefaults><w:rPrDefault><w:rPr><w:lang w:val=\"en-US\" "
-            "w:eastAsia=\"zh-CN\"/></w:rPr></w:rPrDefault><w:pPrDefault/></w:docDefaults>"
-            "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
-            "<w:name w:val=\"Normal\"/></w:style>";
-        for (std::size_t i = 0; i < formats_.size(); ++i) {
-            const RunFormat& f = formats_[i];
-            const std::string id = "OrvalisR" + std::to_string(i + 1);
-            xml += "<w:style w:type=\"character\" w:customStyle=\"1\" w:styleId=\"" + id +
-                   "\"><w:name w:val=\"Orvalis " + std::to_string(i + 1) + "\"/><w:rPr>";
-            if (!f.font.empty()) {
-                xml += "<w:rFonts";
-                for (const char* attr : {"ascii", "hAnsi", "eastAsia", "cs"}) {
-                    xml += " w:";
-                    xml += attr;
-                    xml += "=\"";
-                    appendEscaped(f.font, xml, true);
-                    xml += "\"";
-                }
-                xml += "/>";
-            }
-            if (f.colour != kAutomaticColour) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "%02X%02X%02X", f.colour & 0xFFu,
-                              (f.colour >> 8) & 0xFFu, (f.colour >> 16) & 0xFFu);
-                xml += "<w:color w:val=\"";
-                xml += hex;
-                xml += "\"/>";
-            }
-            if (const int hp = halfPoints(f.size)) {
-                const std::string v = std::to_string(hp);
-                xml += "<w:sz w:val=\"" + v + "\"/><w:szCs w:val=\"" + v + "\"/>";
-            }
-            xml += "</w:rPr></w:style>";
-        }
-        xml += "</w:styles>\n";
-        return xml;
+    if (f.colour != kAutomaticColour) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02X%02X%02X", f.colour & 0xFFu, (f.colour >> 8) & 0xFFu,
+                      (f.colour >> 16) & 0xFFu);
+        out += "<w:color w:val=\"";
+        out += hex;
+        out += "\"/>";
     }
-
-  private:
-    static std::string key(const RunFormat& f) {
-        return f.font + '\0' + std::to_string(halfPoints(f.size)) + '\0' + std::to_string(f.colour);
+    if (const int hp = halfPoints(f.size)) {
+        const std::string v = std::to_string(hp);
+        out += "<w:sz w:val=\"" + v + "\"/><w:szCs w:val=\"" + v + "\"/>";
     }
-
-    std::map<std::string, std::string> ids_;
-    std::vector<RunFormat> formats_;
-    std::optional<RunFormat> last_;
-    std::string lastId_;
-};
-
-void appendRunStart(const RunFormat& format, StyleTable& styles, std::string& out) {
-    const std::string& id = styles.idOf(format);
-    if (id.empty()) {
-        out += "<w:r>";
-    } else {
-        out += "<w:r><w:rPr><w:rStyle w:val=\"";
-        out += id;
-        out += "\"/></w:rPr>";
-    }
+    out += "</w:rPr>";
 }
+
+constexpr std::string_view kStyles =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:styles "
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    "<w:docDefaults><w:rPrDefault><w:rPr><w:lang w:val=\"en-US\" "
+    "w:eastAsia=\"zh-CN\"/></w:rPr></w:rPrDefault><w:pPrDefault/></w:docDefaults>"
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
+    "<w:name w:val=\"Normal\"/></w:style></w:styles>\n";
 
 std::string_view alignValue(RubyAlign align) {
     switch (align) {
@@ -178,22 +174,22 @@ std::string_view alignValue(RubyAlign align) {
     return "center";
 }
 
-void appendInline(const Inline& item, StyleTable& styles, std::string& out) {
+void appendInline(const Inline& item, std::string& out) {
     if (const auto* text = std::get_if<TextRun>(&item)) {
         if (text->text.empty()) return;
-        appendRunStart(text->format, styles, out);
+        appendRunStart(text->format, out);
         appendRunText(text->text, out);
         out += "</w:r>";
     } else if (const auto* field = std::get_if<FieldRun>(&item)) {
-        appendRunStart(field->format, styles, out);
+        appendRunStart(field->format, out);
         out += "<w:fldChar w:fldCharType=\"begin\"/></w:r>";
-        appendRunStart(field->format, styles, out);
+        appendRunStart(field->format, out);
         out += "<w:instrText xml:space=\"preserve\">";
         appendEscaped(field->code, out, false);
         out += "</w:instrText></w:r>";
-        appendRunStart(field->format, styles, out);
+        appendRunStart(field->format, out);
         out += "<w:fldChar w:fldCharType=\"separate\"/></w:r>";
-        appendRunStart(field->format, styles, out);
+        appendRunStart(field->format, out);
         out += "<w:fldChar w:fldCharType=\"end\"/></w:r>";
     } else if (const auto* ruby = std::get_if<RubyRun>(&item)) {
         const int base = halfPoints(ruby->baseFormat.size) ? halfPoints(ruby->baseFormat.size) : 21;
@@ -204,10 +200,10 @@ void appendInline(const Inline& item, StyleTable& styles, std::string& out) {
         out += "\"/><w:hps w:val=\"" + std::to_string(over) + "\"/><w:hpsRaise w:val=\"" +
                std::to_string(base > 1 ? base - 1 : base) + "\"/><w:hpsBaseText w:val=\"" +
                std::to_string(base) + "\"/><w:lid w:val=\"zh-CN\"/></w:rubyPr><w:rt>";
-        appendRunStart(ruby->rubyFormat, styles, out);
+        appendRunStart(ruby->rubyFormat, out);
         appendRunText(ruby->ruby, out);
         out += "</w:r></w:rt><w:rubyBase>";
-        appendRunStart(ruby->baseFormat, styles, out);
+        appendRunStart(ruby->baseFormat, out);
         appendRunText(ruby->base, out);
         out += "</w:r></w:rubyBase></w:ruby></w:r>";
     }
@@ -232,7 +228,7 @@ std::size_t expectedSize(const Document& document) {
     return size;
 }
 
-std::string documentXml(const Document& document, StyleTable& styles) {
+std::string mainPart(const Document& document) {
     std::string xml;
     xml.reserve(expectedSize(document));
     xml += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document ";
@@ -241,7 +237,7 @@ std::string documentXml(const Document& document, StyleTable& styles) {
     for (const Paragraph& p : document.paragraphs) {
         xml += "<w:p>";
         for (const Inline& item : p.inlines)
-            appendInline(item, styles, xml);
+            appendInline(item, xml);
         xml += "</w:p>\n";
     }
     xml += "</w:body></w:document>\n";
@@ -293,8 +289,7 @@ bool addEntry(zip_t* archive, const char* name, std::string_view bytes) {
 }  // namespace
 
 std::string documentXml(const Document& document) {
-    StyleTable styles;
-    return documentXml(document, styles);
+    return mainPart(document);
 }
 
 namespace {
@@ -306,10 +301,8 @@ struct FreedSource {
 // The package's bytes, built in memory so that they reach the disk through
 // the one file-replacing helper; nothing when libzip fails.
 std::optional<std::string> docxBytes(const Document& document) {
-    StyleTable styles;
-    // The buffers must live until the archive is closed.
-    const std::string main = documentXml(document, styles);
-    const std::string stylesPart = styles.stylesXml();
+    // The buffer must live until the archive is closed.
+    const std::string main = mainPart(document);
     zip_error_t error;
     zip_error_init(&error);
     std::unique_ptr<zip_source_t, FreedSource> buffer(
@@ -325,7 +318,7 @@ std::optional<std::string> docxBytes(const Document& document) {
                        addEntry(archive, "_rels/.rels", kPackageRelationships) &&
                        addEntry(archive, "word/document.xml", main) &&
                        addEntry(archive, "word/_rels/document.xml.rels", kDocumentRelationships) &&
-                       addEntry(archive, "word/styles.xml", stylesPart);
+                       addEntry(archive, "word/styles.xml", kStyles);
     if (!added || zip_close(archive) != 0) {
         zip_discard(archive);
         return std::nullopt;
@@ -347,21 +340,6 @@ std::optional<std::string> docxBytes(const Document& document) {
 bool writeDocx(const Document& document, const std::filesystem::path& path) {
     const std::optional<std::string> bytes = docxBytes(document);
     return bytes && replaceFileAtomically(path, *bytes);
-}
-
-std::optional<std::filesystem::path> writeDocxToNewTemporaryFile(const Document& document) {
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    if (ec) return std::nullopt;
-    std::string name = (folder / "Orvalis-XXXXXX.docx").string();
-    const int fd = ::mkstemps(name.data(), 5);
-    if (fd < 0) return std::nullopt;
-    ::close(fd);
-    if (!writeDocx(document, name)) {
-        std::filesystem::remove(name, ec);
-        return std::nullopt;
-    }
-    return std::filesystem::path(name);
 }
 
 }  // namespace orv

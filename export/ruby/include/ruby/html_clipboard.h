@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_codec.h"
+#include "codec/text_codec.h"
 #include "settings/app_settings.h"
 
 namespace orv {

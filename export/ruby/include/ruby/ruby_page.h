@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_codec.h"
+#include "codec/text_codec.h"
 #include "settings/app_settings.h"
 
 namespace orv {
@@ -28,10 +28,11 @@ enum class StackedLayout {
 // Whether a result converted with `flags` can be read back into a page.
 enum class RubyExportCheck {
     ok,
-    notStacked,  // neither stacked layout
-    noSpaces,    // syllables not separated by spaces ("加上空格" off)
+    notStacked,   // neither stacked layout
+    noSpaces,     // syllables not separated by spaces ("加上空格" off)
+    romajiLines,  // kana mode's romaji: three lines (romaji, kana, text), not a pair
 };
-RubyExportCheck checkRubyExport(std::uint32_t flags);
+RubyExportCheck checkRubyExport(std::uint32_t flags, bool kanaMode = false);
 
 // The stacked layout of `flags` (reading above wins when both bits are set,
 // as it does in the layout writer); nothing for the other layouts.
@@ -64,7 +65,8 @@ std::string rubyStyleBlock(const ExportOptions& options, StackedLayout layout);
 class RubyWalkVisitor {
   public:
     virtual ~RubyWalkVisitor() = default;
-    // A single-byte character of the hanzi line other than a blank.
+    // A single-byte character of the hanzi line, the text's own blanks
+    // included (not those the layout added around runs of characters).
     virtual void character(char c) = 0;
     // A run whose reading is the run itself (punctuation in both lines).
     virtual void sameText(std::string_view text) = 0;

@@ -1,23 +1,20 @@
-#include "export/ruby_page.h"
+#include "ruby/ruby_page.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "layout/layout_writer.h"
-#include "platform/atomic_file.h"
-#include "platform/line_ends.h"
+#include "platform/system/atomic_file.h"
+#include "codec/line_ends.h"
 #include "reading/conversion_flags.h"
+#include "reading/syllable.h"
 #include "settings/point_size.h"
 #include "text/gbk.h"
 
 namespace orv {
 
 namespace {
-
-// The single-byte members of the set at which a reading piece is cut; its
-// two-byte members are the full-width punctuation marks.
-constexpr std::string_view kCutAscii = ",.!;:?'\"@#$()%<>[]{}~";
 
 bool isTwoByte(std::string_view text, std::size_t pos) {
     return gbk::charLength(text, pos) == 2;
@@ -26,15 +23,6 @@ bool isTwoByte(std::string_view text, std::size_t pos) {
 // The character at `pos` is a full-width punctuation mark.
 bool punctuationAt(std::string_view text, std::size_t pos) {
     return pos < text.size() && isTwoByte(text, pos) && isFullWidthPunctuation(text.substr(pos, 2));
-}
-
-// Index of the first character of `text` in the cut set; npos when none is.
-std::size_t firstCutCharacter(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); i += gbk::charLength(text, i)) {
-        if (isTwoByte(text, i) ? punctuationAt(text, i) : kCutAscii.find(text[i]) != kCutAscii.npos)
-            return i;
-    }
-    return gbk::npos;
 }
 
 // Copies text of the result into the page: the characters that would be
@@ -58,38 +46,6 @@ void appendText(std::string_view text, std::string& out) {
     }
 }
 
-// The end of the reading piece that starts at `q`: after a punctuation mark,
-// or where the syllables beginning at the first non-blank stop (a blank,
-// ",", ".", "!", "&" or a punctuation mark).
-std::size_t pieceEnd(std::string_view p, std::size_t q) {
-    if (punctuationAt(p, q)) return q + 2;
-    std::size_t i = q;
-    while (i < p.size() && p[i] == ' ')
-        ++i;
-    while (i < p.size()) {
-        if (isTwoByte(p, i)) {
-            if (punctuationAt(p, i)) break;
-            i += 2;
-        } else {
-            const char c = p[i];
-            if (c == ' ' || c == ',' || c == '.' || c == '!' || c == '&') break;
-            ++i;
-        }
-    }
-    return i;
-}
-
-// The end of the run of characters that starts at the two-byte character at
-// `k`: a punctuation mark alone, else every following two-byte character up
-// to a single-byte one or a punctuation mark.
-std::size_t hanziUnitEnd(std::string_view h, std::size_t k) {
-    if (punctuationAt(h, k)) return k + 2;
-    std::size_t e = k + 2;
-    while (e < h.size() && isTwoByte(h, e) && !punctuationAt(h, e))
-        e += 2;
-    return e;
-}
-
 void appendRubyItem(std::string_view base, std::string_view annotation, std::string& body) {
     body += "<ruby><rb>";
     appendText(base, body);
@@ -98,42 +54,101 @@ void appendRubyItem(std::string_view base, std::string_view annotation, std::str
     body += "</rt><rp>)</rp></ruby>\n";
 }
 
-// One line pair: the hanzi line walked character by character while a
-// position moves along the reading line.
+// The reading line as the layout measured it: each character's first
+// column (a letter with a tone mark takes one, another two-byte character
+// two), so that a column of the hanzi line (one per byte) finds the
+// reading written over it.
+class ReadingColumns {
+  public:
+    explicit ReadingColumns(std::string_view line) : line_(line) {
+        for (std::size_t i = 0; i < line.size();) {
+            const std::size_t len = gbk::charLength(line, i);
+            const int width = displayWidth(line.substr(i, len));
+            for (int w = 0; w < width; ++w)
+                starts_.push_back(i);
+            i += len;
+        }
+    }
+
+    // The byte where column `column` begins (the line's end past it).
+    std::size_t byteAt(std::size_t column) const {
+        return column < starts_.size() ? starts_[column] : line_.size();
+    }
+    // The text written over columns [from, to).
+    std::string_view between(std::size_t from, std::size_t to) const {
+        const std::size_t a = byteAt(from);
+        return line_.substr(a, std::max(a, byteAt(to)) - a);
+    }
+    // Column `column` lies inside a reading that began before it: both it
+    // and the column before it are written, not blank.
+    bool continuesAt(std::size_t column) const {
+        if (column == 0 || column >= starts_.size()) return false;
+        return line_[byteAt(column - 1)] != ' ' && line_[byteAt(column)] != ' ';
+    }
+
+  private:
+    std::string_view line_;
+    std::vector<std::size_t> starts_;
+};
+
+// The end of the run of characters that starts at the two-byte character
+// at `k`: a punctuation mark alone, else the following characters whose
+// reading runs on from the one before (a word read as one).
+std::size_t hanziUnitEnd(std::string_view h, std::size_t k, const ReadingColumns& columns) {
+    if (punctuationAt(h, k)) return k + 2;
+    std::size_t e = k + 2;
+    while (e < h.size() && isTwoByte(h, e) && !punctuationAt(h, e) && columns.continuesAt(e))
+        e += 2;
+    return e;
+}
+
+// One line pair. The layout pads every reading and its characters to the
+// same width, so a run of characters starting at some column of the hanzi
+// line has its reading from that column up to where the hanzi line goes on
+// after the run and its padding, however wide either is.
+//
+// With spaces the layout also puts a blank after every run (taken back
+// before a comma, full stop, "!" or "&") and one before a run that follows
+// text of the line; the other blanks are the text's own and are kept.
 void walkPair(std::string_view h, std::string_view p, RubyWalkVisitor& visitor) {
+    const ReadingColumns columns(p);
     std::size_t k = 0;
-    std::size_t q = 0;
     while (k < h.size()) {
+        if (h[k] == ' ') {
+            std::size_t end = k;
+            while (end < h.size() && h[end] == ' ')
+                ++end;
+            // Before a run of characters the last blank is the layout's.
+            const bool beforeRun = end < h.size() && isTwoByte(h, end);
+            for (std::size_t n = end - k - (beforeRun ? 1 : 0); n > 0; --n)
+                visitor.character(' ');
+            k = end;
+            continue;
+        }
         if (!isTwoByte(h, k)) {
-            const char c = h[k];
-            if (q >= p.size()) break;
-            if (p[q] == c) ++q;
-            if (c != ' ') visitor.character(c);
+            visitor.character(h[k]);
             ++k;
             continue;
         }
-        const std::size_t e = hanziUnitEnd(h, k);
+        const std::size_t e = hanziUnitEnd(h, k, columns);
+        std::size_t next = e;
+        while (next < h.size() && h[next] == ' ')
+            ++next;
         const std::string_view unit = h.substr(k, e - k);
-        const std::size_t start = std::min(q, p.size());
-        const std::size_t t = std::max(pieceEnd(p, start), start);
-        const std::string_view raw = p.substr(start, t - start);
-        std::string_view reading = gbk::trim(raw);
+        // The last run's reading goes to the end of its line, whose padding
+        // was trimmed from the hanzi line.
+        const std::size_t to = next < h.size() ? next : std::string_view::npos;
+        const std::string_view reading = gbk::trim(columns.between(k, to));
         if (gbk::equalsIgnoreAsciiCase(reading, unit)) {
             visitor.sameText(reading);
-            q = t;
-            k = e;
-            continue;
-        }
-        const std::size_t cut = firstCutCharacter(reading);
-        if (cut != gbk::npos) {
-            // The next piece begins at the character that cut this one.
-            q = start + static_cast<std::size_t>(reading.data() - raw.data()) + cut;
-            reading = reading.substr(0, cut);
         } else {
-            q = t + 1;  // past the delimiter that ended the piece
+            visitor.ruby(unit, reading);
         }
-        visitor.ruby(unit, reading);
-        k = e + 1;  // past the separator the spaced layout puts after a run
+        // Past the run's padding and the blank the layout put after it.
+        const std::size_t width =
+            std::max<std::size_t>(e - k, static_cast<std::size_t>(displayWidth(reading)));
+        k = std::min(std::max(k + width, e), next);
+        if (k < h.size() && h[k] == ' ') ++k;
     }
     visitor.pairEnd();
 }
@@ -158,31 +173,50 @@ class BodyWriter final : public RubyWalkVisitor {
     std::string& body_;
 };
 
-// A font name goes into a declaration of the style element: characters that
-// would end the declaration, the rule or the element are left out.
-// The name is taken apart as the text boundary reads it into the page's
-// UTF-8 (gbk::isPair), so in "\xFF<" or "\x80}" the second byte is mark-up
-// that must go too. A byte 0x80 or above that makes no character goes as
-// well: it names nothing, and once the mark-up after it is gone it would
-// pair with the next character's first byte and set that character's second
-// byte free ("\xB7>\xBE{" would read "\xB7\xBE" and "{").
-std::string cssFontName(std::string_view name) {
-    std::string out;
+// A font name as a quoted CSS string: quotes and backslashes escaped, and
+// the characters that could end the style element or break the string
+// (<, >, control characters) written as escapes, so that "/*", ";" or "}"
+// in a name stay part of it. The name is taken apart as the text boundary
+// reads it into the page's UTF-8 (gbk::isPair), so in "\xFF<" the second
+// byte is a character of its own; a byte 0x80 or above that makes no
+// character names nothing and goes ("\xB7>\xBE{" would otherwise read
+// "\xB7\xBE" and "{").
+std::string cssFontString(std::string_view name) {
+    std::string out = "\"";
     for (std::size_t i = 0, n = 1; i < name.size(); i += n) {
         n = gbk::isPair(name, i) ? 2 : 1;
-        if (n == 1 && (gbk::isLeadByte(name[i]) ||
-                       std::string_view("<>{};").find(name[i]) != std::string_view::npos))
-            continue;
-        out.append(name.substr(i, n));
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (n == 2) {
+            out.append(name.substr(i, 2));
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '<' || c == '>' || c < 0x20 || c == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\%X ", c);
+            out += escape;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        }
     }
+    out += '"';
     return out;
+}
+
+std::string_view trimEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t'))
+        line.remove_suffix(1);
+    return line;
 }
 
 }  // namespace
 
-RubyExportCheck checkRubyExport(std::uint32_t flags) {
+RubyExportCheck checkRubyExport(std::uint32_t flags, bool kanaMode) {
     if (!stackedLayout(flags)) return RubyExportCheck::notStacked;
     if (!(flags & flag::spaces)) return RubyExportCheck::noSpaces;
+    // In kana mode the hanzi-only bit asks for romaji, which the stacked
+    // layouts write over a kana line over the text.
+    if (kanaMode && (flags & flag::hanziOnly)) return RubyExportCheck::romajiLines;
     return RubyExportCheck::ok;
 }
 
@@ -223,9 +257,9 @@ std::string rubyStyleBlock(const ExportOptions& given, StackedLayout layout) {
     struct Style {
         std::string size, face, colour;
     };
-    const Style hanzi{pointSizeText(options.fontSizeHz), cssFontName(options.fontNameHz),
+    const Style hanzi{pointSizeText(options.fontSizeHz), cssFontString(options.fontNameHz),
                       colourHex(options.colorHz)};
-    const Style reading{pointSizeText(options.fontSizePy), cssFontName(options.fontNamePy),
+    const Style reading{pointSizeText(options.fontSizePy), cssFontString(options.fontNamePy),
                         colourHex(options.colorPy)};
     const bool readingAbove = layout == StackedLayout::readingAbove;
     const Style& base = readingAbove ? hanzi : reading;
@@ -258,9 +292,10 @@ void walkRubyPairs(std::string_view resultGbk, StackedLayout layout, RubyWalkVis
     // A last line without its partner is left out.
     for (std::size_t j = 0; j + 1 < lines.size(); j += 2) {
         const bool readingAbove = layout == StackedLayout::readingAbove;
-        const std::string_view reading = gbk::trim(lines[readingAbove ? j : j + 1]);
-        const std::string_view hanzi = gbk::trim(lines[readingAbove ? j + 1 : j]);
-        if (reading.empty()) continue;
+        // Only the ends of the lines go: their columns stay as laid out.
+        const std::string_view reading = trimEnd(lines[readingAbove ? j : j + 1]);
+        const std::string_view hanzi = trimEnd(lines[readingAbove ? j + 1 : j]);
+        if (gbk::trim(reading).empty()) continue;
         walkPair(hanzi, reading, visitor);
     }
 }

@@ -1,12 +1,9 @@
-// The document the in-memory word processor edits: paragraphs of runs
-// (text with its font, size and colour; fields with their codes; ruby
-// text over a base), and its form on disk, a WordprocessingML package
-// (.docx). Texts are UTF-8.
+// A word-processor document as the exports build it: paragraphs of runs
+// (text with its font, size and colour; phonetic-guide fields with their
+// codes; ruby text over a base). Texts are UTF-8.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,7 +30,6 @@ struct TextRun {
 struct FieldRun {
     std::string code;
     RunFormat format;
-    std::uint32_t id = 0;  // unique within its document
 };
 
 enum class RubyAlign { center, distributeLetter, distributeSpace, left, right };
@@ -50,25 +46,14 @@ using Inline = std::variant<TextRun, FieldRun, RubyRun>;
 
 struct Paragraph {
     std::vector<Inline> inlines;
+
+    // Text in `format`, joined to the last run when that is text in the
+    // same format (as typing goes on in the run before the cursor).
+    void appendText(std::string_view text, const RunFormat& format);
 };
 
 struct Document {
     std::vector<Paragraph> paragraphs{1};
 };
-
-// The main part, word/document.xml. A field is a complex field with an
-// empty result: "EQ \o(\s\up 12(ni3),你)" with a result would be drawn a
-// second time beside its formula. Formats are character styles of
-// styles.xml, numbered in the order they are first met.
-std::string documentXml(const Document& document);
-
-// The whole package: content types, relationships, document and styles.
-// Written to a new file beside `path` and renamed over it, so an existing
-// file stays whole when writing fails. False when it could not be written.
-bool writeDocx(const Document& document, const std::filesystem::path& path);
-
-// Writes the package to a new file of its own in the temporary folder
-// ("Orvalis-XXXXXX.docx"); nothing when none could be made or written.
-std::optional<std::filesystem::path> writeDocxToNewTemporaryFile(const Document& document);
 
 }  // namespace orv

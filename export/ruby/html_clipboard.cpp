@@ -1,8 +1,8 @@
-#include "export/html_clipboard.h"
+#include "ruby/html_clipboard.h"
 
 #include <cstdio>
 
-#include "export/ruby_page.h"
+#include "ruby/ruby_page.h"
 
 namespace orv {
 
