@@ -51,9 +51,13 @@ const QString kNoWps = u"请确认你已经安装了WPS2005以上的版本！\n\
 // What the dialog keeps for the two commands.
 class DialogWordProcessor final : public QObject {
   public:
-    explicit DialogWordProcessor(QObject* parent)
-        : QObject(parent),
-          viewer(standardWordExportServices().open),
+    explicit DialogWordProcessor(MainDialog* dialog)
+        : QObject(dialog),
+          viewer(standardWordExportServices().open,
+                 [dialog](const QString& path) {
+                     offerUnopenedDocument(dialog, dialog->prompts(), path,
+                                           standardWordExportServices().chooseFile);
+                 }),
           servers(clipboard, viewer),
           exports(servers, clipboard, standardWordExportServices()) {}
 
@@ -68,7 +72,11 @@ class DialogWordProcessor final : public QObject {
 bool DesktopDocumentViewer::show(const Document& document) {
     const std::optional<std::filesystem::path> file = writeDocxToNewTemporaryFile(document);
     if (!file) return false;
-    open_(QFile::decodeName(file->c_str()));
+    const QString path = QFile::decodeName(file->c_str());
+    if (unopened_ && !canOpen_(path))
+        unopened_(path);
+    else
+        open_(path);
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "export/word_export.h"
 #include "export_options_dialog.h"
+#include "exports/unopened_document.h"
 
 class QWidget;
 
@@ -49,15 +50,21 @@ enum class WordCommandOutcome {
 };
 
 // Shows the documents a word processor leaves open: each is written to a
-// new temporary file and handed to the desktop to open.
+// new temporary file and handed to the desktop to open. Given `unopened`,
+// a file that `canOpen` says no program opens goes there instead (to tell
+// the user where it is).
 class DesktopDocumentViewer final : public DocumentViewer {
   public:
-    explicit DesktopDocumentViewer(std::function<void(const QString&)> open)
-        : open_(std::move(open)) {}
+    explicit DesktopDocumentViewer(std::function<void(const QString&)> open,
+                                   std::function<void(const QString&)> unopened = {},
+                                   std::function<bool(const QString&)> canOpen = desktopCanOpen)
+        : open_(std::move(open)), unopened_(std::move(unopened)), canOpen_(std::move(canOpen)) {}
     bool show(const Document& document) override;
 
   private:
     std::function<void(const QString&)> open_;
+    std::function<void(const QString&)> unopened_;
+    std::function<bool(const QString&)> canOpen_;
 };
 
 // The two commands over `servers`, whose clipboard is `clipboard`. The WPS
