@@ -37,6 +37,8 @@ void readDialogSection(const Reader& in, AppSettings& s) {
     s.duoYinFirstLineTip =
         in.text(k::duoYinFirstLineTip, tip, field_size::duoYinFirstLineTip) + "\n";
     s.fontSize = in.number(k::fontSize, d.fontSize);
+    // A damaged value would draw both boxes at one pixel.
+    if (s.fontSize < kMinFontSize || s.fontSize > kMaxFontSize) s.fontSize = d.fontSize;
     s.splitLine = in.number(k::splitLine, d.splitLine);
     s.type = in.number(k::type, d.type);
     s.wubiVer = in.number(k::wubiVer, d.wubiVer);

@@ -8,10 +8,10 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "main/main_dialog.h"
-#include "main/control_ids.h"
 #include "core/converter_core.h"
 #include "docx_entries.h"
+#include "main/control_ids.h"
+#include "main/main_dialog.h"
 #include "reading/conversion_flags.h"
 #include "temp_dir.h"
 #include "widgets/prompts.h"
@@ -129,6 +129,39 @@ TEST_F(WordCommands, FastExportSavesAsksAndOpens) {
     EXPECT_EQ(exports.runWord(nullptr, kResult, kStacked, core, prompts),
               WordCommandOutcome::cancelled);
     EXPECT_EQ(filesAsked, 3);
+}
+
+// Where the desktop has no program for .docx files, the field document is
+// not handed to it (nothing would appear): the user is told where it is.
+TEST_F(WordCommands, AFieldDocumentNoProgramOpensIsOfferedInstead) {
+    fast = 0;
+    prompts.answer = false;  // no copy elsewhere
+    struct Case {
+        const char* name;
+        bool canOpen;
+        WordCommandOutcome outcome;
+    } cases[] = {{"a program opens it", true, WordCommandOutcome::opened},
+                 {"no program opens it", false, WordCommandOutcome::written}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QString> asked;
+        services.canOpen = [&](const QString& path) {
+            asked.push_back(path);
+            return c.canOpen;
+        };
+        opened.clear();
+        prompts.questions.clear();
+        WordExports exports(services);
+        EXPECT_EQ(exports.runWps(nullptr, kResult, kStacked, core, prompts), c.outcome);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(opened.size(), c.canOpen ? 1u : 0u);
+        EXPECT_EQ(prompts.questions.size(), c.canOpen ? 0u : 1u);
+        if (!c.canOpen) {
+            EXPECT_TRUE(prompts.questions.front().contains(asked.front()));
+            EXPECT_TRUE(fs::exists(asked.front().toStdString()));
+            fs::remove(asked.front().toStdString());
+        }
+    }
 }
 
 // Without "快速导出" no file is asked for: the document is opened at once

@@ -92,15 +92,27 @@ TEST_F(DialogLayoutTest, StartMaximiseAndRestore) {
     ASSERT_GT(growth, 0);
     expectLayoutRules(false);
     EXPECT_EQ(edges(control::inputBox).height(), inputHeight);
-    // The panel moves down by the height gained and stays where it was across.
-    EXPECT_EQ(edges(control::optionGroup).top, options.top + growth);
-    EXPECT_EQ(edges(control::optionGroup).left, options.left);
-    EXPECT_EQ(edges(control::utilityGroup).top, utilities.top + growth);
+    // The panel moves down by the height gained and spreads over the width
+    // gained: no group keeps its start width in a corner.
+    const int widthGrowth = dialog->width() - dialog->startSize().width();
+    ASSERT_GT(widthGrowth, 100);
+    const Edges wideOptions = edges(control::optionGroup);
+    const Edges wideUtilities = edges(control::utilityGroup);
+    EXPECT_EQ(wideOptions.top, options.top + growth);
+    EXPECT_EQ(wideOptions.left, options.left);
+    EXPECT_EQ(wideOptions.height(), options.height());
+    EXPECT_EQ(wideUtilities.top, utilities.top + growth);
+    EXPECT_EQ(wideUtilities.right, dialog->width() - 8);
+    EXPECT_GE(wideOptions.width(), options.width() + widthGrowth / 2 - 1);
+    EXPECT_GE(wideUtilities.width(), utilities.width() + widthGrowth / 2 - 1);
+    EXPECT_LT(wideOptions.right, wideUtilities.left);
 
     dialog->showNormal();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->size() == dialog->startSize(); }));
     expectLayoutRules(false);
     EXPECT_EQ(edges(control::optionGroup).top, options.top);
+    EXPECT_EQ(edges(control::optionGroup).width(), options.width());
+    EXPECT_EQ(edges(control::utilityGroup).right, utilities.right);
     EXPECT_EQ(edges(control::inputBox).height(), inputHeight);
 }
 

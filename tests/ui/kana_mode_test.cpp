@@ -4,8 +4,13 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QLayout>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <ranges>
 #include <string_view>
+#include <vector>
 
 #include "codec/text_codec.h"
 #include "dialog_fixture.h"
@@ -87,6 +92,48 @@ TEST_F(KanaModeTest, TheBoxSwitchesCaptionsOptionsAndTheConversion) {
     EXPECT_TRUE(button(control::toneMarks)->isChecked());
     for (int id : {control::toneDigits, control::segmentation, control::capitalize})
         EXPECT_TRUE(shown(id)) << id;
+}
+
+TEST_F(KanaModeTest, HiddenOptionsLeaveNoHolesInThePanel) {
+    startWithKana();
+    dialog->show();
+    // The shown controls of each column of a group, top to bottom.
+    auto columns = [&](int groupId) {
+        QWidget* group = dialog->control(groupId);
+        group->layout()->activate();
+        std::map<int, std::vector<QRect>> byLeft;
+        for (QAbstractButton* b : group->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(group)) byLeft[b->geometry().left()].push_back(b->geometry());
+        for (auto& [left, rects] : byLeft)
+            std::ranges::sort(rects, {}, &QRect::top);
+        return byLeft;
+    };
+    auto expectPacked = [&](int groupId, const char* mode) {
+        const auto byLeft = columns(groupId);
+        ASSERT_FALSE(byLeft.empty());
+        // Every column begins on the first row, and the rows of all columns
+        // follow at one pitch: an empty row inside a column doubles a step.
+        int firstTop = -1;
+        std::vector<int> steps;
+        for (const auto& [left, rects] : byLeft) {
+            if (firstTop < 0) firstTop = rects.front().top();
+            EXPECT_LE(std::abs(rects.front().top() - firstTop), 2) << mode << " column " << left;
+            for (std::size_t i = 1; i < rects.size(); ++i)
+                steps.push_back(rects[i].top() - rects[i - 1].top());
+        }
+        if (steps.empty()) return;
+        const auto [least, most] = std::ranges::minmax(steps);
+        EXPECT_LE(most - least, 2) << mode << " group " << groupId;
+    };
+    ASSERT_TRUE(button(control::kana)->isEnabled());
+    click(control::kana);
+    for (int group : {control::optionGroup, control::utilityGroup})
+        expectPacked(group, "kana");
+    click(control::hanziOnly);  // romaji: the capitalisation radios come back
+    expectPacked(control::optionGroup, "romaji");
+    click(control::kana);
+    for (int group : {control::optionGroup, control::utilityGroup})
+        expectPacked(group, "pinyin");
 }
 
 // Kana mode hands the input method GBK: characters outside GBK must come

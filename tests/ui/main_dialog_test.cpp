@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -14,16 +15,21 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QUrl>
 #include <QWheelEvent>
 #include <fstream>
+#include <set>
 
 #include "dialog_fixture.h"
 #include "doubles/recording_capture_service.h"
 #include "main/control_ids.h"
+#include "main/converter_app.h"
 #include "outside_gbk_text.h"
 #include "reading/conversion_flags.h"
+#include "reading/syllable.h"
 #include "text/file_bytes.h"
+#include "widgets/box_text.h"
 #include "widgets/polyphone_highlighter.h"
 #include "widgets/text_boxes.h"
 
@@ -427,7 +433,7 @@ TEST_F(DialogTest, TheContextMenuListsEveryCommandInOrder) {
                                   u"结果保存为文本文件(&G)..."_s,
                                   u"结果导出为MsWord格式(&M)..."_s,
                                   u"结果导出为Wps2005格式(&W)..."_s,
-                                  u"结果导出为html网页(N)..."_s,
+                                  u"结果导出为html网页(&N)..."_s,
                                   u"-"_s,
                                   u"设置提示字体颜色(&A)..."_s,
                                   u"设置背景颜色(&B)..."_s,
@@ -443,6 +449,14 @@ TEST_F(DialogTest, TheContextMenuListsEveryCommandInOrder) {
                                   u"-"_s,
                                   u"关于(&H)..."_s};
     EXPECT_EQ(captions, expected);
+    // Every item is reached from the keyboard by a letter of its own.
+    std::set<QChar> letters;
+    for (const QString& caption : captions) {
+        if (caption == u"-"_s) continue;
+        const qsizetype amp = caption.indexOf(u'&');
+        ASSERT_GE(amp, 0) << caption.toStdString();
+        EXPECT_TRUE(letters.insert(caption[amp + 1]).second) << caption.toStdString();
+    }
 
     // Items without a handler are disabled; a handler enables its item and
     // runs when it is picked.
@@ -553,14 +567,16 @@ TEST_F(DialogTest, AHandEditedResultIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(prompts.questions[0],
               u"你已编辑过同音字了, 如果选择\"是\"将会删除文本框里内容\n, 是否继续?"_s);
     EXPECT_EQ(dialog->resultText(), u"edited by hand"_s);
-    EXPECT_EQ(core->lastFlags(), flag::spaces);  // the options are recorded all the same
+    // The result keeps its options, and the controls show them.
+    EXPECT_EQ(core->lastFlags(), 0u);
+    EXPECT_FALSE(button(control::spaces)->isChecked());
     EXPECT_TRUE(core->resultHandEdited);
 
     prompts.answers = {true};
     click(control::spaces);
     EXPECT_EQ(prompts.questions.size(), 2u);
     EXPECT_FALSE(core->resultHandEdited);
-    EXPECT_EQ(dialog->resultText(), reference(MainDialog::sampleText(), 0));
+    EXPECT_EQ(dialog->resultText(), reference(MainDialog::sampleText(), flag::spaces));
 }
 
 TEST_F(DialogTest, SegmentationShowsTheSpacedTextAndOffersTheOldTextBack) {
@@ -638,6 +654,138 @@ TEST_F(DialogTest, ColoursAndFontsComeFromTheSettings) {
     if (QFontDatabase::families().contains(u"Noto Sans Mono CJK SC"_s)) {
         EXPECT_EQ(shown.family(), u"Noto Sans Mono CJK SC"_s);
     }
+}
+
+TEST_F(DialogTest, DamagedFontSizeDrawsTheBoxesAtTheDefaultSize) {
+    struct Case {
+        const char* stored;
+        int pixels;
+    };
+    const Case cases[] = {{"0", 20}, {"-12", 20}, {"groß", 20}, {"100000", 20},
+                          {"7", 20}, {"101", 20}, {"8", 8},     {"100", 100}};
+    for (const Case& c : cases) {
+        start(std::string("FontSize=") + c.stored);
+        EXPECT_EQ(dialog->inputBox()->font().pixelSize(), c.pixels) << c.stored;
+        EXPECT_EQ(dialog->resultBox()->font().pixelSize(), c.pixels) << c.stored;
+        TearDown();
+    }
+}
+
+TEST_F(DialogTest, EscapeKeepsTheTypedTextForTheNextStart) {
+    const std::filesystem::path kept = folder.path() / "last-input.txt";
+    const std::uint32_t flags = flag::toneMarks | flag::spaces;
+    auto startKeeping = [&] {
+        build("Type=" + std::to_string(flags));
+        dialog->setKeptInputFile(kept);
+        dialog->initialise();
+        dialog->waitForConversion();
+    };
+    struct Case {
+        const char* name;
+        QString typed;
+    } cases[] = {
+        {"one line", u"银行行长"_s},
+        {"lines and characters outside GBK", u"我们😀\n한국어 중\n\n行"_s},
+        {"nothing", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startKeeping();
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        dialog->inputBox()->setFocus();
+        dialog->inputBox()->selectAll();
+        QTest::keyClicks(dialog->inputBox(), u"x"_s);  // typed, then replaced
+        dialog->setInputText(c.typed);
+        QTest::keyClick(dialog->inputBox(), Qt::Key_Escape);  // ends the program
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(QString::fromStdString(readFileBytes(kept).value_or("?")), c.typed);
+
+        // The next start shows it, converted with the stored options.
+        startKeeping();
+        EXPECT_EQ(dialog->inputText(), c.typed);
+        EXPECT_EQ(dialog->resultText(), reference(c.typed, flags));
+        TearDown();
+    }
+    // No kept file given: nothing is written, the sample shows.
+    std::filesystem::remove(kept);
+    start();
+    dialog->close();
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    EXPECT_EQ(dialog->inputText(), MainDialog::sampleText());
+}
+
+// The stacked layouts count a column for a byte of GBK (two for 注音符号,
+// tone signs and curly quotation marks): the box draws each character over
+// its columns, whatever width its glyph has.
+TEST_F(DialogTest, StackedLayoutsKeepTheirColumnsInTheResultBox) {
+    struct Case {
+        const char* name;
+        std::uint32_t flags;
+    } cases[] = {
+        {"注音符号, reading above",
+         flag::bopomofo | flag::toneMarks | flag::spaces | flag::readingAbove},
+        {"注音符号, hanzi above",
+         flag::bopomofo | flag::toneMarks | flag::spaces | flag::hanziAbove},
+        {"pinyin, reading above", flag::toneMarks | flag::spaces | flag::readingAbove},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start("Type=" + std::to_string(c.flags));
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->setInputText(u"“你好”，‘中文’—我们说：银行。"_s);
+        dialog->convertText();
+        dialog->waitForConversion();
+        ResultBox& box = *dialog->resultBox();
+        box.colourVisibleBlocks();
+        QTest::qWait(20);
+        const qreal column = QFontMetricsF(box.font()).horizontalAdvance(u"中"_s) / 2;
+        bool signs = false;
+        for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            signs = signs || text.contains(u'ˊ') || text.contains(u'ˇ') || text.contains(u'ˋ');
+            const QTextLayout* layout = block.layout();
+            ASSERT_TRUE(layout && layout->lineCount() == 1) << text.toStdString();
+            const QTextLine line = layout->lineAt(0);
+            for (int i = 1; i <= text.size(); ++i) {
+                const int columns = displayWidth(engineTextFromBox(text.left(i)).bytes);
+                EXPECT_NEAR(line.cursorToX(i) - line.cursorToX(0), columns * column, 1.0)
+                    << text.left(i).toStdString();
+            }
+        }
+        if (c.flags & flag::bopomofo) {
+            EXPECT_TRUE(signs);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(DialogTest, HelpKeyOpensTheAboutBox) {
+    start("Type=0");
+    int abouts = 0;
+    dialog->setCommandHandler(command::about, [&] { ++abouts; });
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    const QList<QWidget*> places = {dialog->inputBox(), dialog->resultBox(),
+                                    button(control::spaces)};
+    for (QWidget* focus : places) {
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_F1);
+    }
+    EXPECT_EQ(abouts, 3);
+}
+
+TEST(ApplicationNames, WindowTitlesGetNoProgramNameAdded) {
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    ConverterApp::nameApplication();
+    // A display name of its own would be added by the window system to the
+    // title of every window of the program.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), u"orvalis"_s);
+    QGuiApplication::setApplicationDisplayName(displayName);
 }
 
 TEST_F(DialogTest, WindowTitleIconAndDisabledFeatures) {

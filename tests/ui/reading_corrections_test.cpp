@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEnterEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -193,13 +195,27 @@ TEST_F(ResultBoxMouse, OnlyColouredCharactersAreReportedAndNotWhileAButtonIsHeld
         sendMouse(box.viewport(), QEvent::MouseMove, over(index, 0.8), Qt::NoButton);
     EXPECT_EQ(reported, (std::vector<int>{4, 6}));
 
+    // A held button is what a move says is held: a drag (selecting) reports
+    // nothing, and a press whose release another window took (the context
+    // menu takes the right button's) does not stop the reports.
+    auto dragTo = [&](QPoint at) {
+        QMouseEvent drag(QEvent::MouseMove, QPointF(at), QPointF(box.viewport()->mapToGlobal(at)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box.viewport(), &drag);
+    };
     reported.clear();
     sendMouse(box.viewport(), QEvent::MouseButtonPress, over(0, 0.5), Qt::LeftButton);
-    sendMouse(box.viewport(), QEvent::MouseMove, over(4, 0.5), Qt::NoButton);
+    dragTo(over(4, 0.5));
     EXPECT_TRUE(reported.empty());
     sendMouse(box.viewport(), QEvent::MouseButtonRelease, over(0, 0.5), Qt::LeftButton);
     sendMouse(box.viewport(), QEvent::MouseMove, over(4, 0.5), Qt::NoButton);
     EXPECT_EQ(reported, (std::vector<int>{4}));
+
+    reported.clear();
+    sendMouse(box.viewport(), QEvent::MouseButtonPress, over(0, 0.5), Qt::RightButton);
+    sendMouse(box.viewport(), QEvent::MouseMove, over(4, 0.5), Qt::NoButton);
+    sendMouse(box.viewport(), QEvent::MouseMove, over(6, 0.5), Qt::NoButton);
+    EXPECT_EQ(reported, (std::vector<int>{4, 6}));
 
     box.highlighter().setEnabled(false);
     reported.clear();
@@ -516,6 +532,75 @@ TEST_F(Corrections, TheTipHidesAfterTheTimerWhichEachHoverStartsAgain) {
     EXPECT_FALSE(corrections->hideTimerRunning());
 }
 
+TEST_F(Corrections, TheTipStaysWhileThePointerRestsOnIt) {
+    startWith(flag::spaces | flag::toneMarks | flag::markPolyphones | flag::hanziLeft,
+              "DouyinTimer=150\n");
+    convert(u"行x"_s);
+    hover(indexOf(u'行', 0));
+    ASSERT_TRUE(tip() && tip()->isVisible());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), tip()->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(tip(), &enter);
+    QTest::qWait(450);  // three times the delay
+    EXPECT_TRUE(tip()->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(tip(), &leave);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !tip()->isVisible(); }, 2000));
+    EXPECT_FALSE(corrections->hideTimerRunning());
+}
+
+TEST(TipLines, ALineTooWideForTheTipLosesWholeCharactersAtItsEnd) {
+    PolyphoneTip tip(nullptr);
+    const int fontSize = 20;
+    tip.setLook(fontSize, Qt::black, Qt::white, u"保持原注音不变"_s);
+    const QString longLine = u"háng 银行 行长 行业 行情 行列 行家 外行 同行 内行 行话 行当"_s;
+    const QString shortLine = u"xíng 行走"_s;
+    tip.setTip(gbkOf(u"行"_s) + gbkOf(longLine) + "\n" + gbkOf(shortLine), QPoint(300, 300));
+    ASSERT_LE(tip.width(), PolyphoneTip::kMaxTextWidth + PolyphoneTip::kFrame);
+    const QStringList shown = tip.shownLines();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], shortLine);
+    const QString& cut = shown[0];
+    ASSERT_TRUE(cut.endsWith(u'…')) << cut.toStdString();
+    EXPECT_TRUE(longLine.startsWith(cut.chopped(1))) << cut.toStdString();
+    EXPECT_GT(cut.size(), 5);
+    const QFontMetrics metrics(MainDialog::displayFont(fontSize));
+    // Within the tip, right of the text's left margin.
+    EXPECT_LE(metrics.horizontalAdvance(cut), tip.width() - PolyphoneTip::kFrame / 2 - 3);
+}
+
+TEST_F(Corrections, AnsweringNoKeepsTheOptionsOfTheEditedResult) {
+    const std::uint32_t flags =
+        flag::spaces | flag::toneMarks | flag::markPolyphones | flag::readingAbove;
+    const int clicks[] = {control::bopomofo, control::altNotation, control::wubi,
+                          control::toneDigits, control::layoutHanziLeft};
+    for (int id : clicks) {
+        SCOPED_TRACE(id);
+        startWith(flags);
+        convert(u"银行行长"_s);
+        hover(indexOf(u'行', 0));
+        ASSERT_TRUE(pick(u"xíng"_s));
+        ASSERT_TRUE(core->resultHandEdited);
+        const QString edited = box().toPlainText();
+
+        prompts.answers = {false};
+        click(id);
+        EXPECT_EQ(box().toPlainText(), edited);
+        EXPECT_EQ(core->lastFlags(), flags);
+        EXPECT_EQ(dialog->flagsFromControls(), flags);
+        EXPECT_FALSE(core->modes.altNotation || core->modes.wubiCodes);
+        EXPECT_FALSE(button(control::altNotation)->isChecked());
+        EXPECT_FALSE(button(control::wubi)->isChecked());
+        // A later pick still edits the pinyin of the character's own lines.
+        hover(indexOf(u'行', 1));
+        ASSERT_TRUE(tip()->isVisible());
+        ASSERT_TRUE(pick(u"xíng"_s)) << tip()->readingLines().join(u'|').toStdString();
+        EXPECT_NE(box().toPlainText(), edited);
+        EXPECT_TRUE(prompts.messages.empty());
+        TearDown();
+        prompts.questions.clear();
+    }
+}
+
 TEST_F(Corrections, NoTipWhereItCannotHelp) {
     startWith(flag::spaces | flag::toneMarks | flag::markPolyphones | flag::hanziLeft);
     convert(u"行长"_s);
@@ -654,6 +739,61 @@ TEST(ReadingEditor, TheStartReadingIsSplitIntoItsThreeParts) {
         EXPECT_EQ(parts.initial, c.initial);
         EXPECT_EQ(parts.finalPart, c.final);
         EXPECT_EQ(parts.tone, c.tone);
+    }
+}
+
+// Opens the list of a box of the editor as resting the mouse on it does.
+void openListOf(ReadingEditDialog& editor, int boxId) {
+    QWidget* box = editor.control(boxId);
+    QEnterEvent event(QPointF(2, 2), QPointF(2, 2), QPointF(box->mapToGlobal(QPoint(2, 2))));
+    QApplication::sendEvent(box, &event);
+}
+
+TEST(ReadingEditor, EveryEntryOfEachListCanBeReadAndReached) {
+    struct Case {
+        const char* name;
+        int pixels;  // the dialog's font
+    } cases[] = {{"usual font", 0}, {"large font", 28}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadingEditDialog editor(u"行"_s, u"xing2"_s, 20);
+        if (c.pixels > 0) {
+            QFont font = editor.font();
+            font.setPixelSize(c.pixels);
+            editor.setFont(font);
+        }
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        for (int boxId : {1057, 1060, 1061}) {
+            const int listId = boxId == 1057 ? 1066 : boxId == 1060 ? 1064 : 1063;
+            openListOf(editor, boxId);
+            auto* list = qobject_cast<QListWidget*>(editor.control(listId));
+            ASSERT_TRUE(list && list->isVisible());
+            const QFontMetrics metrics(list->font());
+            const QRect view = list->viewport()->rect();
+            for (int i = 0; i < list->count(); ++i) {
+                QListWidgetItem* item = list->item(i);
+                SCOPED_TRACE(item->text().toStdString());
+                list->scrollToItem(item);
+                const QRect shown = list->visualItemRect(item);
+                // Wide enough for its text, and all of it in sight once
+                // scrolled to.
+                EXPECT_GE(shown.width(), metrics.horizontalAdvance(item->text()));
+                EXPECT_GE(shown.height(), metrics.height());
+                EXPECT_TRUE(view.contains(shown))
+                    << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                    << shown.height() << " in " << view.width() << "x" << view.height();
+                // No entry covers another.
+                for (int j = 0; j < i; ++j)
+                    EXPECT_FALSE(shown.intersects(list->visualItemRect(list->item(j))))
+                        << list->item(j)->text().toStdString();
+            }
+            list->scrollToTop();
+            // The tones fit without scrolling.
+            if (listId == 1063) {
+                EXPECT_TRUE(view.contains(list->visualItemRect(list->item(4))));
+            }
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include "core/converter_core.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/colour_commands.h"
+#include "dialogs/export_options_dialog.h"
 #include "dialogs/font_size_dialog.h"
 #include "dialogs/line_wrap_dialog.h"
 #include "dialogs/other_settings_dialog.h"
@@ -38,6 +41,7 @@ namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace Qt::StringLiterals;
 
 class RecordingMessages final : public Prompts {
   public:
@@ -465,6 +469,30 @@ TEST_F(SmallDialogsTest, CommandsWorkOnTheMainDialog) {
     QApplication::setPalette(before);
 }
 
+// --- export options --------------------------------------------------------
+
+TEST(ExportFontList, FamiliesOfSeveralFoundriesAreListedOnceByTheirName) {
+    const struct {
+        QStringList families, expected;
+    } cases[] = {
+        {{u"C059 [UKWN]"_s, u"C059 [urw]"_s}, {u"C059"_s}},
+        {{u"Nimbus Sans [urw]"_s, u"Nimbus Sans Narrow"_s, u"Nimbus Sans [UKWN]"_s},
+         {u"Nimbus Sans"_s, u"Nimbus Sans Narrow"_s}},
+        {{u"DejaVu Sans"_s, u"Droid Sans [Ascender]"_s}, {u"DejaVu Sans"_s, u"Droid Sans"_s}},
+        // Brackets that are part of a name stay.
+        {{u"Font [Test"_s, u"[Bracket]"_s}, {u"Font [Test"_s, u"[Bracket]"_s}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExportOptionsDialog::fontListEntries(c.families), c.expected)
+            << c.families.join(u',').toStdString();
+    // Whatever is installed: no entry names a foundry, none comes twice.
+    const QStringList installed = ExportOptionsDialog::fontListEntries(QFontDatabase::families());
+    for (const QString& entry : installed) {
+        EXPECT_FALSE(entry.endsWith(u']') && entry.contains(u" ["_s)) << entry.toStdString();
+        EXPECT_EQ(installed.count(entry), 1) << entry.toStdString();
+    }
+}
+
 // --- replacement rules ------------------------------------------------------
 
 class RulesDialogTest : public SmallDialogsTest {
@@ -608,10 +636,44 @@ TEST_F(RulesDialogTest, EveryControlIsReachedFromTheKeyboard) {
     QTest::keyClick(d.get(), Qt::Key_D, Qt::AltModifier);  // 删除(&D)
     EXPECT_TRUE(waitFor([&] { return d->list()->count() == 0; }));
 
-    QTest::keyClick(d->findField(), Qt::Key_Return);  // OK
+    QTest::keyClick(d.get(), Qt::Key_Tab);  // past the list to OK
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_NE(ini().find("NeedReplace=1"), std::string::npos);
     EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(RulesDialogTest, ReturnInEitherFieldAddsTheRuleAndKeepsTheDialogOpen) {
+    auto d = open();
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    d->enableBox()->setChecked(true);
+    struct Case {
+        QLineEdit* field;
+        Qt::Key key;
+        const char* find;
+        const char* line;
+    } cases[] = {
+        {d->findField(), Qt::Key_Return, "lv", "lv-->lu"},
+        {d->replacementField(), Qt::Key_Return, "nv", "nv-->lu"},
+        {d->findField(), Qt::Key_Enter, "jv", "jv-->lu"},
+    };
+    QStringList expected;
+    for (const Case& c : cases) {
+        d->findField()->setText(QString::fromUtf8(c.find));
+        d->replacementField()->setText(QStringLiteral("lu"));
+        c.field->setFocus();
+        QTest::keyClick(c.field, c.key);
+        expected << QString::fromUtf8(c.line);
+        EXPECT_TRUE(d->isVisible()) << c.line;
+        EXPECT_EQ(listed(*d), expected);
+    }
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(ini(), "");  // nothing saved until OK
+    clickOk(*d);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_NE(ini().find("S3=jv"), std::string::npos) << ini();
 }
 
 TEST_F(RulesDialogTest, ExitWritesNothing) {
@@ -726,6 +788,26 @@ TEST(AboutScroller, StartsAgainFromBelowOnceTheTextHasLeft) {
     EXPECT_EQ(s.offset(), 150);  // height - 50
     s.advance();
     EXPECT_EQ(s.offset(), 149);
+}
+
+TEST(AboutScroller, TextKeepsClearOfTheLeftEdge) {
+    AboutScroller s;
+    s.resize(360, 240);
+    s.showSingleLine(QStringLiteral("澜澜澜澜澜澜澜澜澜澜澜澜澜澜澜澜澜澜澜澜澜澜澜"));
+    const QImage image = s.grab().toImage();
+    auto columnIsBlack = [&](int x) {
+        for (int y = 0; y < AboutScroller::lineHeight; ++y)
+            if (image.pixelColor(x, y) != QColor(Qt::black)) return false;
+        return true;
+    };
+    bool drawn = false;
+    for (int x = 0; x < image.width(); ++x)
+        drawn = drawn || !columnIsBlack(x);
+    ASSERT_TRUE(drawn);
+    for (int x = 0; x < 6; ++x)
+        EXPECT_TRUE(columnIsBlack(x)) << x;
+    for (int x = image.width() - 6; x < image.width(); ++x)
+        EXPECT_TRUE(columnIsBlack(x)) << x;
 }
 
 TEST(AboutScroller, RightClicksSwapTheText) {

@@ -10,6 +10,8 @@ namespace orv {
 namespace {
 
 const QColor textColour(0x00, 0xFF, 0x7D);
+// The text keeps clear of the box's left and right edges.
+constexpr int kSideMargin = 12;
 
 }  // namespace
 
@@ -67,8 +69,8 @@ void AboutScroller::paintEvent(QPaintEvent*) {
     for (int i = 0; i < lines_.size(); ++i) {
         const int top = offset_ + lineHeight * i;
         if (top + lineHeight < 0 || top > height()) continue;
-        painter.drawText(QRect(0, top, width(), lineHeight), Qt::AlignLeft | Qt::AlignTop,
-                         lines_[i]);
+        painter.drawText(QRect(kSideMargin, top, width() - 2 * kSideMargin, lineHeight),
+                         Qt::AlignLeft | Qt::AlignTop, lines_[i]);
     }
 }
 

@@ -60,7 +60,11 @@ std::string fontNameFrom(const QComboBox* box) {
 
 QStringList ExportOptionsDialog::fontListEntries(const QStringList& families) {
     QStringList entries;
-    for (const QString& name : families) {
+    for (QString name : families) {
+        // A family that several foundries make is listed by the font system
+        // once per foundry ("C059 [urw]"); documents know it by its name.
+        if (name.endsWith(u']') && name.contains(u" ["_s))
+            name = name.left(name.lastIndexOf(u" ["_s)).trimmed();
         if (name.isEmpty() || !fitsGbk(name) || toGbk(name).size() > kFontNameBytes) continue;
         const bool listed = std::any_of(entries.begin(), entries.end(), [&](const QString& e) {
             return e.startsWith(name, Qt::CaseInsensitive);

@@ -42,10 +42,11 @@ class ExportOptionsDialog : public QDialog {
     // marks.
     ExportOptions chosenOptions() const;
 
-    // The font lists' entries from the installed families, in their order:
-    // a name is left out when an entry already listed begins with it
-    // (letters compared without case), and so is a name GBK cannot hold,
-    // which the settings file could not store.
+    // The font lists' entries from the installed families, in their order,
+    // each by the name a document can use (a family the font system lists
+    // once per foundry, "C059 [urw]", is "C059"): a name is left out when an entry already listed
+    // begins with it (letters compared without case), and so is a name GBK cannot hold, which the
+    // settings file could not store.
     static QStringList fontListEntries(const QStringList& families);
 
     QComboBox* hanziFont() const { return hanziFont_; }

@@ -15,7 +15,7 @@ FontSizeDialog::FontSizeDialog(const AppSettings& settings, Reporter& messages, 
     setWindowTitle(QStringLiteral("输入字体大小"));
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("请输入字体的大小(单位为象素):"), this);
-    field_ = new IntField(8, 100, this);
+    field_ = new IntField(kMinFontSize, kMaxFontSize, this);
     field_->setValue(settings.fontSize);
     label->setBuddy(field_);
     layout->addWidget(label);

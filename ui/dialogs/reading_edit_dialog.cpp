@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "main/main_dialog.h"
 
@@ -47,12 +48,14 @@ QListWidget* makeList(QWidget* parent) {
     return list;
 }
 
-// Entries side by side in columns, as many as the list's width holds.
+// Entries side by side in columns, as many as the list's width holds. Each
+// column is as wide as its widest entry: sizes taken from one entry ("a",
+// the first of the finals) would leave the longer ones blank.
 void flowInColumns(QListWidget* list) {
     list->setFlow(QListView::TopToBottom);
     list->setWrapping(true);
     list->setResizeMode(QListView::Adjust);
-    list->setUniformItemSizes(true);
+    list->setUniformItemSizes(false);
 }
 
 }  // namespace
@@ -169,7 +172,6 @@ ReadingEditDialog::ReadingEditDialog(const QString& character, const QString& st
     tones_ = makeList(this);
     for (const QChar c : u"12345"_s)
         tones_->addItem(QString(c));
-    tones_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     controls_.add(kToneList, tones_);
 
     connect(initials_, &QListWidget::itemClicked, this,
@@ -246,8 +248,12 @@ void ReadingEditDialog::showListFor(int boxId) {
     } else if (boxId == kFinalBox) {
         place = QRect(group.left(), top, group.width(), kListHeight);
     } else {
+        // Rows as high as the font needs, never less than the usual 18
+        // pixels; a list that does not fit below the box scrolls.
+        const int row = std::max(kToneRowHeight, tones_->sizeHintForRow(0));
+        const int room = std::max(height() - tone.bottom() - 4, row + 2 * tones_->frameWidth());
         place = QRect(tone.left(), tone.bottom() + 2, tone.width(),
-                      kToneRowHeight * tones_->count() + 2 * tones_->frameWidth());
+                      std::min(row * tones_->count() + 2 * tones_->frameWidth(), room));
     }
     shown->setGeometry(place);
     shown->show();

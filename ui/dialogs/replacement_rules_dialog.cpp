@@ -1,8 +1,10 @@
 #include "dialogs/replacement_rules_dialog.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -63,6 +65,10 @@ ReplacementRulesDialog::ReplacementRulesDialog(SettingsFile& file, Reporter& mes
     layout->addLayout(dialogButtonRow(*this, QStringLiteral("退出")));
 
     connect(add_, &QPushButton::clicked, this, [this] { addRule(); });
+    // Return in a field adds the rule being typed instead of closing the
+    // dialog without it; OK still closes.
+    for (QLineEdit* field : {find_, replacement_})
+        field->installEventFilter(this);
     connect(delete_, &QPushButton::clicked, this, [this] { deleteRule(); });
 
     setTabOrder(enable_, find_);
@@ -81,6 +87,18 @@ ReplacementRulesDialog::ReplacementRulesDialog(SettingsFile& file, Reporter& mes
         list_->addItem(fromGbk(line));
 
     resize(sizeHint().expandedTo(QSize(360, 320)));
+}
+
+bool ReplacementRulesDialog::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == find_ || watched == replacement_) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (isReturn && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            addRule();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReplacementRulesDialog::tell(const QString& text) {

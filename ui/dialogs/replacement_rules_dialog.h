@@ -22,8 +22,8 @@ class ReplacementRulesDialog : public QDialog {
     // Shows the rules stored in `file`, which OK writes.
     ReplacementRulesDialog(SettingsFile& file, Reporter& messages, QWidget* parent = nullptr);
 
-    // "添加(&A)": adds the line of the two edits unless a listed line already
-    // begins with it (letter case ignored).
+    // "添加(&A)" (or Return in either field): adds the line of the two edits unless a listed line
+    // already begins with it (letter case ignored).
     void addRule();
     // "删除(&D)": removes the selected line and selects the one that takes its
     // place.
@@ -40,6 +40,9 @@ class ReplacementRulesDialog : public QDialog {
     QListWidget* list() const { return list_; }
     QPushButton* addButton() const { return add_; }
     QPushButton* deleteButton() const { return delete_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void tell(const QString& text);

@@ -9,11 +9,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "widgets/box_text.h"
-#include "main/control_ids.h"
 #include "core/converter_core.h"
 #include "exports/export_prompts.h"
+#include "exports/unopened_document.h"
+#include "main/control_ids.h"
 #include "main/main_dialog.h"
+#include "widgets/box_text.h"
 #include "widgets/prompts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -63,7 +64,12 @@ WordCommandOutcome openedAtOnce(WordDocumentKind kind, const QString& resultText
         tellExport(prompts, parent, kFailed);
         return WordCommandOutcome::failed;
     }
-    services.open(QFile::decodeName(file->c_str()));
+    const QString path = QFile::decodeName(file->c_str());
+    if (services.canOpen && !services.canOpen(path)) {
+        offerUnopenedDocument(parent, prompts, path, services.chooseFile);
+        return WordCommandOutcome::written;
+    }
+    services.open(path);
     return WordCommandOutcome::opened;
 }
 
@@ -81,6 +87,7 @@ WordExportServices standardWordExportServices() {
     services.open = [](const QString& path) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
+    services.canOpen = desktopCanOpen;
     return services;
 }
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "export/word_export.h"
 #include "dialogs/export_options_dialog.h"
+#include "export/word_export.h"
 
 class QWidget;
 
@@ -32,9 +32,14 @@ struct WordExportServices {
     std::function<QString(QWidget* parent)> chooseFile;
     // Opens a document with the desktop's program for it.
     std::function<void(const QString& path)> open;
+    // Whether the desktop has a program for `path`'s kind of file; where it
+    // has none, a document that would be opened at once is offered to the
+    // user instead (where it is, and a copy elsewhere).
+    std::function<bool(const QString& path)> canOpen;
 };
 
-// The export options dialog, QFileDialog and QDesktopServices.
+// The export options dialog, QFileDialog, QDesktopServices and the desktop's
+// file-type associations.
 WordExportServices standardWordExportServices();
 
 enum class WordCommandOutcome {

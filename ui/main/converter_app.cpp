@@ -54,9 +54,7 @@ int highDpiSetUp() {
 }  // namespace
 
 ConverterApp::ConverterApp(int& argc, char** argv) : application_((highDpiSetUp(), argc), argv) {
-    QApplication::setApplicationName(u"orvalis"_s);
-    QApplication::setApplicationDisplayName(u"澜星注式"_s);
-    QGuiApplication::setDesktopFileName(u"orvalis"_s);
+    nameApplication();
     const QStringList args = QCoreApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == u"--user-folder"_s)
@@ -70,6 +68,13 @@ ConverterApp::ConverterApp(int& argc, char** argv) : application_((highDpiSetUp(
 ConverterApp::~ConverterApp() {
     dialog_.reset();
     core_.reset();
+}
+
+void ConverterApp::nameApplication() {
+    QApplication::setApplicationName(u"orvalis"_s);
+    // No display name: the window system would add it to every title
+    // ("编辑当前汉字拼音 — 澜星注式"); each window names itself.
+    QGuiApplication::setDesktopFileName(u"orvalis"_s);
 }
 
 void ConverterApp::prepareApplication() {
@@ -136,6 +141,9 @@ int ConverterApp::run() {
         QObject::connect(dialog_.get(), &MainDialog::conversionFinished, dialog_.get(), write,
                          Qt::SingleShotConnection);
     }
+    // Escape ends the program at once: in the user's own folder the typed
+    // text is kept for the next start.
+    if (userFolder_) dialog_->setKeptInputFile(startFolder / "last-input.txt");
     dialog_->initialise();
     dialog_->exec();
     // Ended some other way than by closing the window (the session ends):

@@ -26,6 +26,10 @@ class ConverterApp {
     ConverterApp(int& argc, char** argv);
     ~ConverterApp();
 
+    // The names the desktop knows the program by; titles stay the windows'
+    // own.
+    static void nameApplication();
+
     // The look every window of the program shares (style, the font of the
     // dialogs); call before any window is made.
     static void prepareApplication();

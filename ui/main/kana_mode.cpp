@@ -58,6 +58,7 @@ void showCapitalisation(MainDialog& dialog, bool kana) {
     const bool show = !kana || (romaji && romaji->isChecked());
     for (int id : kCapitalisation)
         setVisible(dialog, id, show);
+    dialog.packOptionPanel();
 }
 
 }  // namespace

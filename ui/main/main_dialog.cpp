@@ -29,6 +29,7 @@
 #include "main/control_ids.h"
 #include "main/result_stream.h"
 #include "platform/opencc/opencc_simplified_mapper.h"
+#include "platform/system/atomic_file.h"
 #include "reading/conversion_flags.h"
 #include "settings/settings_writers.h"
 #include "text/file_bytes.h"
@@ -81,7 +82,7 @@ constexpr MenuItem kMenu[] = {
     {command::saveText, u"结果保存为文本文件(&G)..."},
     {command::exportWord, u"结果导出为MsWord格式(&M)..."},
     {command::exportWps, u"结果导出为Wps2005格式(&W)..."},
-    {command::exportHtml, u"结果导出为html网页(N)..."},
+    {command::exportHtml, u"结果导出为html网页(&N)..."},
     {0, nullptr},
     {command::textColour, u"设置提示字体颜色(&A)..."},
     {command::backgroundColour, u"设置背景颜色(&B)..."},
@@ -140,6 +141,11 @@ MainDialog::MainDialog(ConverterCore& core, QWidget* parent)
     auto* clear = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
     clear->setContext(Qt::WindowShortcut);
     connect(clear, &QShortcut::activated, this, [this] { runCommand(command::clearBoxes); });
+
+    // F1, the help key, opens the about box.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] { runCommand(command::about); });
 
     pumpTimer_.setInterval(15);
     connect(&pumpTimer_, &QTimer::timeout, this, &MainDialog::pumpBackground);
@@ -268,10 +274,7 @@ void MainDialog::buildOptionPanel() {
         addRadio(control::layoutHanziLeft, u"左汉字右拼音"_s, u"汉字后面括号里注读音"_s),
         addRadio(control::layoutReadingLeft, u"左拼音右汉字"_s, u"读音后面括号里注汉字"_s),
     };
-    const QList<QList<QWidget*>> columns = {forms, cases, layouts};
-    for (int c = 0; c < columns.size(); ++c)
-        for (int r = 0; r < columns[c].size(); ++r)
-            options->addWidget(columns[c][r], r, c);
+    panelColumns_.push_back({options, {forms, cases, layouts}});
 
     capitalisation_ = new QButtonGroup(this);
     for (int id : {control::capitalize, control::lowerCase, control::allCaps})
@@ -303,10 +306,8 @@ void MainDialog::buildOptionPanel() {
                  u"自动转换复制到剪贴板的文字；在别的程序里选中文字后按替换快捷键"
                  u"（右键菜单可设置），选中的文字即换成转换结果"_s),
     };
-    for (int r = 0; r < left.size(); ++r) {
-        utilities->addWidget(left[r], r, 0);
-        utilities->addWidget(right[r], r, 1);
-    }
+    panelColumns_.push_back({utilities, {left, right}});
+    packOptionPanel();
 
     // Features that come later, or need a service this system lacks.
     control(control::kana)->setEnabled(false);
@@ -331,6 +332,22 @@ void MainDialog::buildOptionPanel() {
     clicked(control::segmentation, &MainDialog::onSegmentationClicked);
     clicked(control::screenCapture, &MainDialog::onScreenCaptureClicked);
     clicked(control::clipboardWatch, &MainDialog::onClipboardWatchClicked);
+}
+
+void MainDialog::packOptionPanel() {
+    // A hidden control still holds its cell of the grid: the shown ones of
+    // each column go first, so that hiding leaves no hole in the panel.
+    for (const PanelColumns& panel : panelColumns_) {
+        for (int c = 0; c < panel.columns.size(); ++c) {
+            int row = 0;
+            for (bool shown : {true, false})
+                for (QWidget* w : panel.columns[c])
+                    if (w->isHidden() != shown) {
+                        panel.grid->removeWidget(w);
+                        panel.grid->addWidget(w, row++, c);
+                    }
+        }
+    }
 }
 
 void MainDialog::buildContextMenu() {
@@ -376,8 +393,8 @@ void MainDialog::computeStartLayout() {
     const int panelHeight = kPanelStrip - 2 * kPanelGap;
     optionGroupStart_ = QPoint(kLeft, panelTop);
     utilityGroupStart_ = QPoint(kLeft + options.width() + kPanelGap, panelTop);
-    optionGroup_->resize(options.width(), panelHeight);
-    utilityGroup_->resize(width - kPanelGap - utilityGroupStart_.x(), panelHeight);
+    optionGroupStartWidth_ = options.width();
+    panelHeight_ = panelHeight;
 
     setMinimumSize(startSize_);
     resize(startSize_);
@@ -441,11 +458,17 @@ void MainDialog::layoutControls() {
         x -= kButtonGap;
     }
 
+    // The panel moves down by the height gained; the width gained is shared
+    // by its two groups, the second still reaching the right margin.
     const int growth = height - startSize_.height();
+    const int widthShare = std::max(0, width - startSize_.width()) / 2;
     optionGroup_->setVisible(!panelCollapsed_);
     utilityGroup_->setVisible(!panelCollapsed_);
-    optionGroup_->move(optionGroupStart_ + QPoint(0, growth));
-    utilityGroup_->move(utilityGroupStart_ + QPoint(0, growth));
+    optionGroup_->setGeometry(QRect(optionGroupStart_ + QPoint(0, growth),
+                                    QSize(optionGroupStartWidth_ + widthShare, panelHeight_)));
+    const QPoint utilityTopLeft = utilityGroupStart_ + QPoint(widthShare, growth);
+    utilityGroup_->setGeometry(QRect(
+        utilityTopLeft, QSize(std::max(width - kPanelGap - utilityTopLeft.x(), 1), panelHeight_)));
 }
 
 void MainDialog::setPanelCollapsed(bool collapsed) {
@@ -580,6 +603,8 @@ void MainDialog::applyFontSize() {
     const QFont font = displayFont(core_.settings().fontSize);
     inputBox_->setFont(font);
     resultBox_->setFont(font);
+    PolyphoneHighlighter& highlighter = resultBox_->highlighter();
+    if (highlighter.keepsColumns()) highlighter.setKeptColumns(&font);
     if (capture_ && capture_->capturing()) capture_->setFontSize(core_.settings().fontSize);
 }
 
@@ -737,6 +762,23 @@ void MainDialog::saveOptions() {
     writeType(core_.settingsFile(), core_.settings(), static_cast<int>(core_.lastFlags()));
 }
 
+void MainDialog::keepInput() {
+    if (keptInputFile_.empty()) return;
+    const QByteArray text = inputText().toUtf8();
+    // Closing has no one left to tell: a text that cannot be written is
+    // lost as it was before, and the older kept text stays whole.
+    replaceFileAtomically(
+        keptInputFile_, std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+bool MainDialog::restoreKeptInput() {
+    if (keptInputFile_.empty()) return false;
+    const std::optional<std::string> bytes = readFileBytes(keptInputFile_);
+    if (!bytes) return false;
+    setInputText(QString::fromUtf8(bytes->data(), static_cast<qsizetype>(bytes->size())));
+    return true;
+}
+
 void MainDialog::done(int result) {
     if (!closing_) {
         closing_ = true;
@@ -745,7 +787,10 @@ void MainDialog::done(int result) {
         backlog_.clear();
         stopCapture();
         stopClipboardWatch();
-        if (initialised_) saveOptions();
+        if (initialised_) {
+            saveOptions();
+            keepInput();
+        }
     }
     QDialog::done(result);
 }

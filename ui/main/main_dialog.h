@@ -10,23 +10,28 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QList>
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "codec/text_codec.h"
+#include "core/converter_core.h"
 #include "main/control_map.h"
 #include "platform/desktop/capture_service.h"
 
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -109,6 +114,12 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     // The file last dropped on the dialog; empty when none was.
     const QString& sourcePath() const { return sourcePath_; }
 
+    // The file the input box's text is kept in: written (UTF-8, replacing
+    // the file whole or not at all) when the dialog closes, by Escape too,
+    // and shown instead of the sample by initialise(). Empty (the start): the
+    // text is not kept.
+    void setKeptInputFile(const std::filesystem::path& file) { keptInputFile_ = file; }
+
     // --- Settings that show in the dialog --------------------------------
 
     // Applies "BKColor" and "TextColor" to every window of the program
@@ -144,6 +155,10 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     void toggleWubiVersion();
 
     // --- The rest of the window ------------------------------------------
+
+    // Stacks the shown controls of each column of the option panel from its
+    // top; call after showing or hiding some of them.
+    void packOptionPanel();
 
     bool panelCollapsed() const { return panelCollapsed_; }
     // Hides or shows the option panel (button 1069); the result box takes
@@ -209,6 +224,8 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     void pumpBackground();
     void finishBackground();
     void showResult(const QString& text);
+    // The controls and the core go back to the options of the result shown.
+    void keepResultOptions();
     void setResultWrap(std::uint32_t flags);
     void prepareHighlighter(std::uint32_t flags);
     void showSegmentedInput(const GbkText& segmented);
@@ -229,6 +246,8 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     void stopCapture();
     void stopClipboardWatch();
     void saveOptions();
+    void keepInput();
+    bool restoreKeptInput();
 
     // CaptureReceiver.
     long onCaptureWord(std::string_view word, std::span<char> reading) override;
@@ -258,17 +277,25 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     QGroupBox* utilityGroup_ = nullptr;
     QButtonGroup* capitalisation_ = nullptr;
     QButtonGroup* layouts_ = nullptr;
+    struct PanelColumns {
+        QGridLayout* grid;
+        QList<QList<QWidget*>> columns;  // in their order from the top
+    };
+    std::vector<PanelColumns> panelColumns_;
     QMenu* menu_ = nullptr;
     std::map<int, QAction*> menuActions_;
 
     QSize startSize_;
     QPoint optionGroupStart_, utilityGroupStart_;  // at the start size
+    int optionGroupStartWidth_ = 0;
+    int panelHeight_ = 0;
     int buttonRowHeight_ = 0;
     bool panelCollapsed_ = false;
     bool initialised_ = false;
     bool closing_ = false;
     bool resultWrapped_ = true;
     QString sourcePath_;
+    std::filesystem::path keptInputFile_;
 
     std::size_t backgroundThreshold_;
     std::unique_ptr<BackgroundConversion> background_;
@@ -278,6 +305,7 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     Placeholders segmentationPlaceholders_;  // of the text kept before segmenting
     bool convertAgain_ = false;
     std::uint64_t conversionsAsked_ = 0;
+    ModeSwitches resultModes_;  // of the conversion that made the result shown
     int inputRevision_ = 0;
 };
 

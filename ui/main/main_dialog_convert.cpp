@@ -113,7 +113,8 @@ void tellUnreadableSettings(Prompts& prompts, const SettingsFile& file, const QS
 void MainDialog::initialise() {
     tellUnreadableSettings(*prompts_, core_.settingsFile(), windowTitle());
     AppSettings& settings = core_.settings();
-    if (settings.showSample == 0) setInputText(QString());
+    // The text the user left at the last close comes back; else the sample.
+    if (!restoreKeptInput() && settings.showSample == 0) setInputText(QString());
     applyFontSize();
     core_.loadReplacementRules();
     loadDictionaries();
@@ -181,6 +182,8 @@ void MainDialog::prepareHighlighter(std::uint32_t flags) {
     PolyphoneHighlighter& highlighter = resultBox_->highlighter();
     highlighter.setColour(qColour(core_.settings().duoYinZiColor));
     highlighter.setEnabled((flags & flag::markPolyphones) != 0);
+    const QFont font = resultBox_->font();
+    highlighter.setKeptColumns(flags & flag::twoLineLayouts ? &font : nullptr);
     highlighter.clearCharacters();
 }
 
@@ -198,7 +201,10 @@ void MainDialog::convertText() {
         const QString question =
             u"你已编辑过同音字了, 如果选择\"是\"将会删除文本框里内容\n, 是否继续?"_s;
         if (!prompts_->askYesNo(question, windowTitle())) {
-            core_.setLastFlags(flags);
+            // The edited result stays, and with it the options it was made
+            // with: a reading picked later, an export or the stored "Type"
+            // must not take it for a result of the options just clicked.
+            keepResultOptions();
             Q_EMIT conversionFinished();
             return;
         }
@@ -219,7 +225,16 @@ void MainDialog::convertText() {
         convertNow(std::move(input), flags);
 }
 
+void MainDialog::keepResultOptions() {
+    core_.modes = resultModes_;
+    setControlsFromFlags(core_.lastFlags());
+    static_cast<QAbstractButton*>(control(control::altNotation))
+        ->setChecked(resultModes_.altNotation);
+    static_cast<QAbstractButton*>(control(control::wubi))->setChecked(resultModes_.wubiCodes);
+}
+
 void MainDialog::convertNow(GbkText input, std::uint32_t flags) {
+    resultModes_ = core_.modes;
     const bool keep = (flags & flag::markPolyphones) != 0;
     WholeResult result(input.placeholders, keep);
     ConvertOptions options;
@@ -254,6 +269,7 @@ void MainDialog::showSegmentedInput(const GbkText& segmented) {
 }
 
 void MainDialog::startBackground(GbkText input, std::uint32_t flags) {
+    resultModes_ = core_.modes;
     // The job is taken with the new flags recorded, so that it carries the
     // word lists when they segment.
     core_.setLastFlags(flags);

@@ -109,7 +109,12 @@ ReadingCorrections::ReadingCorrections(MainDialog& dialog, ConverterCore& core)
     : QObject(&dialog), dialog_(dialog), core_(core) {
     setObjectName(u"ReadingCorrections"_s);
     hideTimer_.setSingleShot(true);
-    connect(&hideTimer_, &QTimer::timeout, this, &ReadingCorrections::hideTip);
+    connect(&hideTimer_, &QTimer::timeout, this, [this] {
+        // The user is reading the tip or about to click a reading: it goes
+        // once the pointer leaves it.
+        if (tip_ && tip_->pointerInside()) return;
+        hideTip();
+    });
 }
 
 void ReadingCorrections::hideTip() {
@@ -132,6 +137,10 @@ void ReadingCorrections::hover(int position, const QString& character, const QPo
         connect(tip_, &PolyphoneTip::readingChosen, this, &ReadingCorrections::putReading);
         connect(tip_, &PolyphoneTip::listCopied, this,
                 [this] { tell(u"多音字已经复制到剪切板!"_s); });
+        connect(tip_, &PolyphoneTip::pointerLeft, this, [this] {
+            if (tip_ && tip_->isVisible() && !hideTimer_.isActive())
+                hideTimer_.start(std::max(0, core_.settings().douyinTimer));
+        });
     }
     hideTimer_.stop();
     const QString trimmed = character.trimmed();

@@ -1,8 +1,13 @@
 #include "widgets/polyphone_highlighter.h"
 
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextBlockUserData>
 #include <QTextDocument>
+#include <cmath>
+
+#include "reading/syllable.h"
+#include "widgets/box_text.h"
 
 namespace orv {
 
@@ -60,6 +65,50 @@ void PolyphoneHighlighter::setEnabled(bool on) {
     invalidate();
 }
 
+void PolyphoneHighlighter::setKeptColumns(const QFont* font) {
+    if (!font) {
+        if (columnWidth_ == 0) return;
+        columnWidth_ = 0;
+        invalidate();
+        return;
+    }
+    const qreal width = QFontMetricsF(*font).horizontalAdvance(QString(u'中')) / 2;
+    if (columnWidth_ == width && columnFont_ == *font) return;
+    columnFont_ = *font;
+    columnWidth_ = width;
+    spacings_.clear();
+    invalidate();
+}
+
+qreal PolyphoneHighlighter::spacingFor(QChar character) {
+    const auto known = spacings_.constFind(character.unicode());
+    if (known != spacings_.cend()) return *known;
+    // Counted as the layout counts it: by its bytes in the engine's text.
+    const std::string bytes = engineTextFromBox(QString(character)).bytes;
+    const int columns = bytes.size() == 2 && !isPinyinLetter(bytes, 0) ? 2 : 1;
+    const qreal shown = QFontMetricsF(columnFont_).horizontalAdvance(QString(character));
+    qreal spacing = columns * columnWidth_ - shown;
+    if (std::abs(spacing) < 0.25) spacing = 0;  // rounding, not a narrow glyph
+    spacings_.insert(character.unicode(), spacing);
+    return spacing;
+}
+
+void PolyphoneHighlighter::keepColumns(const QString& text) {
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        // A surrogate pair is one placeholder of two columns, as wide as a
+        // character: left as it is drawn.
+        if (c.isSurrogate() || c.unicode() < 0x80) continue;
+        const qreal spacing = spacingFor(c);
+        if (spacing == 0) continue;
+        QTextCharFormat spaced = format(static_cast<int>(i));
+        spaced.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        spaced.setFontLetterSpacing(spacing);
+        setFormat(static_cast<int>(i), 1, spaced);
+    }
+}
+
 bool PolyphoneHighlighter::colours(QChar character) const {
     return enabled_ && (*characters_)[character.unicode()];
 }
@@ -86,6 +135,11 @@ void PolyphoneHighlighter::highlightBlock(const QString& text) {
         return;
     }
     setCurrentBlockUserData(new ColouredFor(generation_));
+    colourCharacters(text);
+    if (keepsColumns()) keepColumns(text);
+}
+
+void PolyphoneHighlighter::colourCharacters(const QString& text) {
     if (!enabled_ || characters_->none()) return;
     const std::bitset<0x10000>& marked = *characters_;
     const QChar* chars = text.constData();

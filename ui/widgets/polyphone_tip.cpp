@@ -1,6 +1,7 @@
 #include "widgets/polyphone_tip.h"
 
 #include <QClipboard>
+#include <QEnterEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -184,6 +185,21 @@ QSize PolyphoneTip::textSize() const {
     return QSize(widest + kTextLeft + 10, pitch_ * (1 + static_cast<int>(lines_.size())) + 10);
 }
 
+int PolyphoneTip::lineWidth() const {
+    return width() - kTextLeft - 1;
+}
+
+QStringList PolyphoneTip::shownLines() const {
+    // The tip is no wider than its limit: a longer line loses its end, a
+    // whole character at a time, never part of a glyph.
+    const QFontMetrics metrics(font_);
+    QStringList shown;
+    shown.reserve(lines_.size());
+    for (const QString& line : lines_)
+        shown.append(metrics.elidedText(line, Qt::ElideRight, lineWidth()));
+    return shown;
+}
+
 void PolyphoneTip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), background_);
@@ -191,14 +207,31 @@ void PolyphoneTip::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setFont(font_);
     painter.setPen(text_);
-    const int width = this->width() - kTextLeft - 1;
+    const QFontMetrics metrics(font_);
     auto draw = [&](int row, const QString& text) {
-        painter.drawText(QRect(kTextLeft, row * pitch_, width, pitch_),
+        painter.drawText(QRect(kTextLeft, row * pitch_, lineWidth(), pitch_),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     };
-    draw(0, firstLine_);
-    for (int row = 0; row < lines_.size(); ++row)
-        draw(row + 1, lines_[row]);
+    draw(0, metrics.elidedText(firstLine_, Qt::ElideRight, lineWidth()));
+    const QStringList shown = shownLines();
+    for (int row = 0; row < shown.size(); ++row)
+        draw(row + 1, shown[row]);
+}
+
+void PolyphoneTip::enterEvent(QEnterEvent* event) {
+    pointerInside_ = true;
+    QWidget::enterEvent(event);
+}
+
+void PolyphoneTip::leaveEvent(QEvent* event) {
+    pointerInside_ = false;
+    QWidget::leaveEvent(event);
+    Q_EMIT pointerLeft();
+}
+
+void PolyphoneTip::hideEvent(QHideEvent* event) {
+    pointerInside_ = false;
+    QWidget::hideEvent(event);
 }
 
 void PolyphoneTip::mousePressEvent(QMouseEvent* event) {

@@ -69,6 +69,11 @@ class PolyphoneTip final : public QWidget {
     const std::string& tipText() const { return tipText_; }
     // The reading lines as shown (trimmed).
     QStringList readingLines() const;
+    // The lines as painted at the tip's width: each reading line whole, or
+    // cut between two characters and ended by "…" where it is too wide.
+    QStringList shownLines() const;
+    // Whether the mouse pointer is on the tip.
+    bool pointerInside() const { return pointerInside_; }
     // The height of one line: line n (0 the first line) is painted, and
     // answers a click, from n × linePitch() down.
     int linePitch() const { return pitch_; }
@@ -80,14 +85,20 @@ class PolyphoneTip final : public QWidget {
     void readingChosen(const QString& reading);
     // A right click has put the list on the clipboard.
     void listCopied();
+    // The pointer has left the tip.
+    void pointerLeft();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     QSize textSize() const;
+    int lineWidth() const;
 
     std::string tipText_;
     QString firstLine_;
@@ -97,6 +108,7 @@ class PolyphoneTip final : public QWidget {
     int pitch_ = 25;
     QColor background_;
     QColor text_;
+    bool pointerInside_ = false;
 };
 
 }  // namespace orv

@@ -101,7 +101,7 @@ ResultBox::ResultBox(QWidget* parent)
 }
 
 void ResultBox::colourVisibleBlocks() {
-    if (!highlighter_->enabled()) return;
+    if (!highlighter_->active()) return;
     QTextBlock first = firstVisibleBlock();
     if (!first.isValid()) return;
     const QPointF offset = contentOffset();
@@ -120,19 +120,11 @@ void ResultBox::paintEvent(QPaintEvent* event) {
     TextBox::paintEvent(event);
 }
 
-void ResultBox::mousePressEvent(QMouseEvent* event) {
-    buttonHeld_ = true;
-    TextBox::mousePressEvent(event);
-}
-
-void ResultBox::mouseReleaseEvent(QMouseEvent* event) {
-    buttonHeld_ = event->buttons() != Qt::NoButton;
-    TextBox::mouseReleaseEvent(event);
-}
-
 void ResultBox::mouseMoveEvent(QMouseEvent* event) {
     TextBox::mouseMoveEvent(event);
-    if (buttonHeld_ || !highlighter_->enabled()) return;
+    // The buttons the move itself reports: a press whose release went
+    // elsewhere (the context menu takes the right button's) holds nothing.
+    if (event->buttons() != Qt::NoButton || !highlighter_->enabled()) return;
     const int position = characterIndexAt(event->position().toPoint());
     if (position < 0) return;
     const QChar character = document()->characterAt(position);

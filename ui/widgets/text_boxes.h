@@ -49,7 +49,8 @@ class ResultBox final : public TextBox {
 
     PolyphoneHighlighter& highlighter() { return *highlighter_; }
 
-    // Colours the blocks on screen now (painting does the same).
+    // Colours the blocks on screen now, and spaces them to the layout's
+    // columns when it has any (painting does the same).
     void colourVisibleBlocks();
 
     // The index in the box's text of the character drawn under `point` (in
@@ -65,12 +66,9 @@ class ResultBox final : public TextBox {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     PolyphoneHighlighter* highlighter_;
-    bool buttonHeld_ = false;
 };
 
 }  // namespace orv

@@ -43,6 +43,11 @@ struct ExportOptions {
 // writes, whoever filled the options.
 ExportOptions usableExportOptions(ExportOptions options);
 
+// The font sizes the boxes can be drawn at ("FontSize", in pixels); a stored
+// value outside them gives the default.
+inline constexpr int kMinFontSize = 8;
+inline constexpr int kMaxFontSize = 100;
+
 struct AppSettings {
     // The current directory at start; the settings file and every data file
     // are found under it, not under the program's folder.
@@ -58,7 +63,7 @@ struct AppSettings {
     // First line of the polyphone tip, line feed included.
     std::string duoYinFirstLineTip =
         "\xB1\xA3\xB3\xD6\xD4\xAD\xD7\xA2\xD2\xF4\xB2\xBB\xB1\xE4\n";  // 保持原注音不变
-    int fontSize = 20;
+    int fontSize = 20;  // pixels, kMinFontSize to kMaxFontSize
     int splitLine = 30;
     int type = -1;    // the saved option word; -1: never saved
     int wubiVer = 1;  // 1: Wubi-86, else Wubi-98
