@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "codec/line_ends.h"
 #include "layout/layout_writer.h"
 #include "platform/system/atomic_file.h"
-#include "codec/line_ends.h"
 #include "reading/conversion_flags.h"
 #include "reading/syllable.h"
 #include "settings/point_size.h"

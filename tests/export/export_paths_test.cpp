@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <string>
 
-#include "exports/word_export.h"
-#include "exports/text_export.h"
-#include "exports/html_export.h"
 #include "core/converter_core.h"
 #include "docx/docx_writer.h"
 #include "docx_entries.h"
+#include "exports/html_export.h"
+#include "exports/text_export.h"
+#include "exports/word_export.h"
 #include "failing_writes.h"
 #include "main/main_dialog.h"
 #include "outside_gbk_text.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "main/main_dialog.h"
-#include "main/control_ids.h"
-#include "exports/html_export.h"
-#include "dialogs/export_options_dialog.h"
 #include "core/converter_core.h"
+#include "dialogs/export_options_dialog.h"
+#include "exports/html_export.h"
+#include "main/control_ids.h"
+#include "main/main_dialog.h"
 #include "reading/conversion_flags.h"
 #include "ruby/ruby_page.h"
 #include "settings/settings_file.h"

@@ -10,9 +10,9 @@
 #include "exports/export_prompts.h"
 #include "main/control_ids.h"
 #include "main/main_dialog.h"
+#include "ruby/ruby_page.h"
 #include "widgets/box_text.h"
 #include "widgets/prompts.h"
-#include "ruby/ruby_page.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -11,13 +11,13 @@
 #include "desktop/desktop_services.h"
 #include "dialogs/small_dialogs.h"
 #include "exports/html_export.h"
+#include "exports/word_export.h"
 #include "kana/input_method.h"
 #include "main/kana_mode.h"
 #include "main/main_dialog.h"
 #include "main/reading_corrections.h"
 #include "main/user_folder.h"
 #include "platform/system/system_locale.h"
-#include "exports/word_export.h"
 
 namespace orv {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "docx/document.h"
 #include "codec/text_codec.h"
+#include "docx/document.h"
 #include "ruby/ruby_page.h"
 #include "settings/app_settings.h"
 
