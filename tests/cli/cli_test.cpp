@@ -635,7 +635,9 @@ TEST(CliHtml, OutputsThatMustNotBeReplaced) {
         const CliRun refused = run(r.args);
         EXPECT_EQ(refused.status, 1);
         EXPECT_NE(refused.err.find(r.reason), std::string::npos) << refused.err;
-        if (!r.untouched.empty()) EXPECT_EQ(slurp(dir / r.untouched), before);
+        if (!r.untouched.empty()) {
+            EXPECT_EQ(slurp(dir / r.untouched), before);
+        }
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder.html"));
 
