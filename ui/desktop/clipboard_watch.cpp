@@ -250,7 +250,7 @@ void ClipboardWatch::startBackground(GbkText input, std::uint32_t flags) {
     request.job = core_.job();
     request.input = std::move(input);
     request.flags = flags;
-    request.threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 8u));
+    request.threads = defaultConversionThreads();
     request.keepPolyphones = (flags & flag::markPolyphones) != 0;
     backgroundText_.clear();
     dialog_.resultBox()->highlighter().clearCharacters();

@@ -87,12 +87,6 @@ QColor qColour(std::uint32_t bgr) {
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-// One thread per core, at most eight (as the command line).
-unsigned conversionThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : std::min(cores, 8u);
-}
-
 }  // namespace
 
 void MainDialog::initialise() {
@@ -249,7 +243,7 @@ void MainDialog::startBackground(GbkText input, std::uint32_t flags) {
     else
         request.input = std::move(input);
     request.flags = flags;
-    request.threads = conversionThreads();
+    request.threads = defaultConversionThreads();
     request.keepPolyphones = (flags & flag::markPolyphones) != 0;
 
     prepareHighlighter(flags);

@@ -86,13 +86,10 @@ void BackgroundConversion::run() {
         placeholders_ = request_.input.placeholders;
     }
     ConversionSession session;
-    DriverOptions options;
-    options.simplifier = request_.job.simplifier;
-    options.wordLists = request_.job.wordLists.get();
-    options.external = request_.job.kana;
-    options.progress = &progress_;
-    options.threads = request_.threads;
-    options.keepPolyphoneChars = request_.keepPolyphones;
+    const DriverOptions options =
+        driverOptions(request_.job, {.progress = &progress_,
+                                     .threads = request_.threads,
+                                     .keepPolyphoneChars = request_.keepPolyphones});
     const bool whole = runConversionStream(*request_.job.dictionary, request_.job.switches, session,
                                            request_.input.bytes, request_.flags, options, *this);
     std::lock_guard lock(mutex_);
