@@ -166,7 +166,7 @@ PhraseAddition ConverterCore::addPhrases(std::string_view character, std::string
 }
 
 bool ConverterCore::savePhrases() {
-    return savePhraseFile(dictionaries_.current()->polyphonePhrases, dataFolder() / "e2.dat");
+    return savePhraseFile(dictionaries_.current()->polyphonePhrases, phraseFile());
 }
 
 }  // namespace orv

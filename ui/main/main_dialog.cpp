@@ -141,15 +141,12 @@ MainDialog::MainDialog(ConverterCore& core, QWidget* parent)
     clear->setContext(Qt::WindowShortcut);
     connect(clear, &QShortcut::activated, this, [this] { runCommand(command::clearBoxes); });
 
-    pumpTimer_.setInterval(15);
-    connect(&pumpTimer_, &QTimer::timeout, this, &MainDialog::pumpBackground);
-
     inputBox_->setPlainText(sampleText());
 }
 
 MainDialog::~MainDialog() {
     watch_.reset();
-    background_.reset();
+    runner_.reset();
     if (simplifier_) core_.setSimplifier(nullptr);
 }
 
@@ -745,8 +742,7 @@ void MainDialog::saveOptions() {
 void MainDialog::done(int result) {
     if (!closing_) {
         closing_ = true;
-        pumpTimer_.stop();
-        background_.reset();
+        runner_.reset();
         backlog_.clear();
         stopCapture();
         stopClipboardWatch();

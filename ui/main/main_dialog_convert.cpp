@@ -120,20 +120,20 @@ void MainDialog::setControlsFromFlags(std::uint32_t flags) {
 }
 
 bool MainDialog::isConverting() const {
-    return background_ != nullptr;
+    return runner_.running();
 }
 
 void MainDialog::waitForConversion() {
-    while (background_) {
+    while (runner_.running()) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (background_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (runner_.running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
 void MainDialog::stopConversion() {
-    if (!background_) return;
+    if (!runner_.running()) return;
     // Its thread ends at its next piece; the pump shows nothing more of it.
-    background_->cancel();
+    runner_.conversion()->cancel();
     convertAgain_ = false;
 }
 
@@ -164,9 +164,9 @@ void MainDialog::prepareHighlighter(std::uint32_t flags) {
 
 void MainDialog::convertText() {
     ++conversionsAsked_;
-    if (background_) {
+    if (runner_.running()) {
         // The running conversion stops at its next piece; this one follows.
-        background_->cancel();
+        runner_.conversion()->cancel();
         convertAgain_ = true;
         return;
     }
@@ -252,23 +252,18 @@ void MainDialog::startBackground(GbkText input, std::uint32_t flags) {
     backlog_.clear();
     backgroundDone_ = false;
     inputRevision_ = inputBox_->document()->revision();
-    background_ = std::make_unique<BackgroundConversion>(std::move(request));
+    runner_.start(std::move(request));
     // Busy until the conversion knows how many steps it has: the text is
     // still being encoded.
     progressBar_->show(0);
-    pumpTimer_.start();
 }
 
-void MainDialog::pumpBackground() {
-    if (!background_) {
-        pumpTimer_.stop();
-        return;
-    }
+void MainDialog::pumpBackground(BackgroundConversion& conversion,
+                                BackgroundConversion::Ready ready) {
     QElapsedTimer clock;
     clock.start();
-    BackgroundConversion::Ready ready = background_->take();
     backgroundDone_ = backgroundDone_ || ready.finished;
-    if (background_->cancelled()) {
+    if (conversion.cancelled()) {
         backlog_.clear();
     } else {
         for (QString& piece : ready.pieces)
@@ -278,7 +273,7 @@ void MainDialog::pumpBackground() {
                 progressBar_->show(ready.progressMaximum);
             progressBar_->setValue(std::min(ready.progressPosition, ready.progressMaximum));
         }
-        if (resultBox_->highlighter().addCharacters(background_->polyphones()))
+        if (resultBox_->highlighter().addCharacters(conversion.polyphones()))
             resultBox_->viewport()->update();
         if (!backlog_.empty()) {
             QTextCursor end(resultBox_->document());
@@ -293,8 +288,7 @@ void MainDialog::pumpBackground() {
 }
 
 void MainDialog::finishBackground() {
-    pumpTimer_.stop();
-    std::unique_ptr<BackgroundConversion> conversion = std::move(background_);
+    std::unique_ptr<BackgroundConversion> conversion = runner_.release();
     conversion->join();
     progressBar_->hide();
     resultBox_->setUndoRedoEnabled(true);

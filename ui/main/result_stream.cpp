@@ -127,4 +127,29 @@ void BackgroundConversion::join() {
     if (thread_.joinable()) thread_.join();
 }
 
+ConversionRunner::ConversionRunner(Pump pump) : pump_(std::move(pump)) {
+    timer_.setInterval(kTickMs);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+}
+
+void ConversionRunner::start(BackgroundConversion::Request request) {
+    conversion_ = std::make_unique<BackgroundConversion>(std::move(request));
+    timer_.start();
+}
+
+std::unique_ptr<BackgroundConversion> ConversionRunner::release() {
+    timer_.stop();
+    return std::move(conversion_);
+}
+
+void ConversionRunner::tick() {
+    if (!conversion_) {
+        timer_.stop();
+        return;
+    }
+    // The pump may release the conversion or start another: nothing here
+    // touches it afterwards.
+    pump_(*conversion_, conversion_->take());
+}
+
 }  // namespace orv

@@ -153,8 +153,13 @@ class ConverterCore {
     // once. Saved only by savePhrases.
     PhraseAddition addPhrases(std::string_view character, std::string_view reading,
                               std::string_view phrases);
-    // Writes the whole phrase map to dat/e2.dat. False when it cannot be written.
+    // Writes the whole phrase map to phraseFile(). False when it cannot be
+    // written.
     bool savePhrases();
+    // dat/e2.dat: added phrases go there on a Big5 system too.
+    std::filesystem::path phraseFile() const {
+        return dataFolder() / datFileName(DatTable::phrases, /*big5System=*/false);
+    }
 
   private:
     LoadOptions loadOptions() const;
