@@ -39,13 +39,6 @@ namespace {
 
 constexpr const char* kProgram = "orvalis-cli";
 
-// The load's own box for a damaged table is the dialog's; reportLoad names
-// each file the conversion reads and what is wrong with it instead.
-class QuietReporter final : public orv::Reporter {
-  public:
-    void showMessage(std::string_view, std::string_view) override {}
-};
-
 int fail(const std::string& message, int status) {
     std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
     return status;
@@ -355,7 +348,9 @@ int main(int argc, char** argv) {
                 break;
         }
     }
-    QuietReporter reporter;
+    // The load's own box for a damaged table is the dialog's; reportLoad
+    // names each file the conversion reads and what is wrong with it instead.
+    orv::SilentReporter reporter;
     const orv::LoadReport load = core.loadDictionaries(reporter);
     if (!reportLoad(load, core.dataFolder(), core.tablesRead(flags)))
         return fail("cannot convert without the dictionaries", 1);
