@@ -155,6 +155,7 @@ mode_peers() {
     export NODE_PATH=$scratch/peers/node_modules
     reset
     add ours "orvalis-cli 0xA0" "$corpus" "$cli" --flags 0xA0 "$corpus"
+    add ours1 "orvalis-cli 0xA0 --threads 1" "$corpus" "$cli" --threads 1 --flags 0xA0 "$corpus"
     add napi "@napi-rs/pinyin phrase" "$corpus" node "$here/peers/napi-pinyin.js" "$corpus"
     add pro "pinyin-pro" "$corpus" node "$here/peers/pinyin-pro.js" "$corpus"
     add ideal "ideal loop" "$gbk_corpus" "$build/bench/ideal_loop" --dat "$start" "$gbk_corpus"
@@ -162,6 +163,8 @@ mode_peers() {
     report "Whole process, tone marks + spaces, phrase resolution" ours ours
     echo "ours÷this: how many times faster orvalis-cli converts the same text (median times);"
     echo "targets: at least 2x @napi-rs/pinyin, at least 0.25x the ideal loop"
+    awk -v one="$(echo "${times_of[ours1]}" | median)" -v napi="$(echo "${times_of[napi]}" | median)" \
+        'BEGIN { printf "one thread: %.2fx @napi-rs/pinyin (its median time over ours)\n", napi / one }'
     echo "$loop_rates" | tr ' ' '\n' | grep . | sort -n |
         awk '{v[NR] = $1} END { if (NR) printf "ideal loop, lookup loop alone (no start-up, reading or writing): median %.1f MB/s of GBK input, best %.1f\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[NR] }'
 

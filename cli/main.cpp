@@ -25,6 +25,7 @@
 #include "export/word_export.h"
 #include "options.h"
 #include "platform/opencc/opencc_simplified_mapper.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/system_locale.h"
 #include "polyphone_marks.h"
 #include "reading/conversion_flags.h"
@@ -96,6 +97,20 @@ int openInput(const std::string& file, bool stdinClosed, std::string& error) {
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) errno = EISDIR, fd = -1;
     if (fd < 0) error = "cannot read " + what + ": " + std::strerror(errno);
     return fd;
+}
+
+// Why the output file must not be written, before anything is read: a
+// folder, a read-only file (see orv::outputRefusal), or the input itself,
+// which the conversion would replace before reading it whole. Empty when
+// it may be written.
+std::string outputRefusal(const std::string& output, int inputFd) {
+    if (const int why = orv::outputRefusal(output)) return std::strerror(why);
+    struct stat in {
+    }, out{};
+    if (::fstat(inputFd, &in) == 0 && ::stat(output.c_str(), &out) == 0 && S_ISREG(out.st_mode) &&
+        in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+        return "it is the input";
+    return {};
 }
 
 // Writes a short text whole; a failure is named with its reason.
@@ -291,11 +306,19 @@ int main(int argc, char** argv) {
     const int inputFd = openInput(options.file, closedStreams & 1u, inputError);
     if (inputFd < 0) return fail(inputError, 1);
     const std::string inputName = options.file.empty() ? "standard input" : options.file;
+    if (toFile) {
+        const std::string& output = options.htmlFile.empty() ? options.docxFile : options.htmlFile;
+        if (const std::string refusal = outputRefusal(output, inputFd); !refusal.empty())
+            return fail("cannot write " + output + ": " + refusal, 1);
+    }
 
     const bool big5 = orv::isBig5System();
     std::unique_ptr<orv::OpenccSimplifiedMapper> simplifier;
     orv::ConverterCore core(orv::CoreEnvironment{*startFolder, big5, nullptr, nullptr});
     core.readSettings();
+    if (const int problem = core.settingsFile().readProblem())
+        warn("cannot read " + core.settingsFile().path().string() + ": " + std::strerror(problem) +
+             "; the default settings apply, and the file is left as it is");
     core.loadReplacementRules();
     // --wubi names the version; the settings' "WubiVer" is only the default.
     if (options.wubiVersion) {

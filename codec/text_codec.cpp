@@ -745,6 +745,16 @@ struct Reading {
     std::size_t badness() const { return 2 * broken + privateUse; }
 };
 
+// A surrogate written as three bytes (ED A0-BF 80-BF), as CESU-8 and UTF-16
+// converted unit by unit write them: no UTF-8, but one damaged character of
+// a UTF-8 text, where its three bytes read as three broken sequences.
+bool isEncodedSurrogate(std::string_view s, std::size_t i) {
+    if (i + 2 >= s.size() || static_cast<unsigned char>(s[i]) != 0xED) return false;
+    const auto b1 = static_cast<unsigned char>(s[i + 1]);
+    const auto b2 = static_cast<unsigned char>(s[i + 2]);
+    return b1 >= 0xA0 && b1 <= 0xBF && (b2 & 0xC0) == 0x80;
+}
+
 Reading readAsUtf8(std::string_view head, bool whole) {
     Reading r;
     for (std::size_t i = 0; i < head.size();) {
@@ -752,7 +762,10 @@ Reading readAsUtf8(std::string_view head, bool whole) {
         if (i >= head.size()) break;
         std::uint32_t cp;
         std::size_t len = decodeUtf8(head, i, cp);
-        if (len == 0) {
+        if (len == 0 && isEncodedSurrogate(head, i)) {
+            ++r.broken;
+            len = 3;
+        } else if (len == 0) {
             bool cut = false;
             len = brokenUtf8Length(head, i, &cut);
             if (cut && !whole) break;  // the rest of the character is still to come

@@ -188,7 +188,7 @@ std::string phraseFileText(const PhraseMap& map) {
 
 bool savePhraseFile(const PhraseMap& map, const std::filesystem::path& e2Path,
                     const WriteSome& writeSome) {
-    return replaceFileAtomically(e2Path, scrambleText(phraseFileText(map)), writeSome);
+    return replaceOwnFileAtomically(e2Path, scrambleText(phraseFileText(map)), writeSome);
 }
 
 }  // namespace orv

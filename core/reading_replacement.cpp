@@ -65,6 +65,20 @@ bool hasWholeCharAt(std::string_view text, std::size_t pos, std::size_t lineEnd)
     return pos + 2 <= lineEnd && gbk::isPair(text, pos);
 }
 
+// Whether `pos` begins a character when the line is walked from its start as
+// its columns are counted. A place inside a character (the second byte of
+// "\x80\xBA", where "\xBA\xA8" would read as a pair on its own) would count
+// the columns of a different split of the line than the one it edits: the
+// padding put after it re-pairs the bytes behind it, and the stacked lines
+// drift apart.
+bool startsCharInLine(std::string_view text, const Line& line, std::size_t pos) {
+    const std::string_view bytes = line.in(text);
+    std::size_t i = 0;
+    while (i < pos - line.start)
+        i += gbk::charLength(bytes, i);
+    return i == pos - line.start;
+}
+
 struct Edit {
     std::size_t at;
     std::size_t length;
@@ -86,7 +100,8 @@ std::size_t replaceStacked(std::string& text, std::size_t tip, std::string_view 
                            std::string_view newReading, bool readingAbove) {
     if (tip >= text.size()) return tip;
     const Line charLine = lineAround(text, tip);
-    if (!hasWholeCharAt(text, tip, charLine.end)) return tip;
+    if (!hasWholeCharAt(text, tip, charLine.end) || !startsCharInLine(text, charLine, tip))
+        return tip;
     const std::optional<Line> readingLine =
         readingAbove ? lineBefore(text, charLine) : lineAfter(text, charLine);
     if (!readingLine) return tip;

@@ -218,7 +218,8 @@ std::string_view rubyAlignText(int alignMode) {
     }
 }
 
-std::string rubyStyleBlock(const ExportOptions& options, StackedLayout layout) {
+std::string rubyStyleBlock(const ExportOptions& given, StackedLayout layout) {
+    const ExportOptions options = usableExportOptions(given);
     struct Style {
         std::string size, face, colour;
     };

@@ -89,7 +89,8 @@ struct BaseStyle {
     float size;
 };
 
-BaseStyle baseStyle(StackedLayout layout, const ExportOptions& o) {
+BaseStyle baseStyle(StackedLayout layout, const ExportOptions& given) {
+    const ExportOptions o = usableExportOptions(given);
     return layout == StackedLayout::readingAbove ? BaseStyle{o.fontNameHz, o.fontSizeHz}
                                                  : BaseStyle{o.fontNamePy, o.fontSizePy};
 }
@@ -209,7 +210,8 @@ struct WpsTypist {
 }  // namespace
 
 std::string phoneticFieldCode(std::string_view hanzi, std::string_view reading,
-                              StackedLayout layout, const ExportOptions& options) {
+                              StackedLayout layout, const ExportOptions& given) {
+    const ExportOptions options = usableExportOptions(given);
     const bool readingAbove = layout == StackedLayout::readingAbove;
     const std::string hanziSize = pointSizeText(options.fontSizeHz);
     const std::string readingSize = pointSizeText(options.fontSizePy);
@@ -336,7 +338,7 @@ WordExportOutcome WpsExporter::run(const GbkText& result, StackedLayout layout,
         late_bound::put(font.value.objectValue().get(), "Name",
                         Variant::text(gbkToUtf8(options.fontNameHz)));
         // The size is whole points here: 10.5 becomes 10.
-        const float size = options.fontSizeHz;
+        const float size = usableExportOptions(options).fontSizeHz;
         const std::int32_t whole =
             std::isfinite(size) && std::fabs(size) < 2e9f ? static_cast<std::int32_t>(size) : 0;
         late_bound::put(font.value.objectValue().get(), "Size", Variant::int32(whole));

@@ -77,9 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file.readInt(section, key, 7) != snapshot.readInt(section, key, 7)) __builtin_trap();
     orv::AppSettings settings;
     orv::readSettings(file, settings);
+    // Whatever the file holds, the exports get sizes and colours a document can hold.
+    const orv::ExportOptions& e = settings.exportOptions;
+    const orv::ExportOptions usable = orv::usableExportOptions(e);
+    if (usable.fontSizeHz != e.fontSizeHz || usable.fontSizePy != e.fontSizePy ||
+        usable.colorHz != e.colorHz || usable.colorPy != e.colorPy)
+        __builtin_trap();
     (void)orv::loadReplacementRules(file);
     (void)orv::colourFromString(value);
-    (void)orv::pointSizeFromString(value);
+    (void)orv::readPointSize(value);
+    (void)orv::readColourValue(value);
 
     if (!isName(section, "]\r\n") || !isName(key, "=\r\n") ||
         value.find_first_of("\r\n") != std::string_view::npos)

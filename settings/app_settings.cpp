@@ -61,13 +61,13 @@ void readExportSection(const Reader& in, ExportOptions& e) {
     const ExportOptions d;
     e.fontNameHz = in.text(k::fontNameHz, d.fontNameHz, field_size::fontName);
     e.fontNamePy = in.text(k::fontNamePy, d.fontNamePy, field_size::fontName);
-    e.fontSizeHz = pointSizeFromString(
-        in.text(k::fontSizeHz, pointSizeToString(d.fontSizeHz), field_size::pointSize));
-    e.fontSizePy = pointSizeFromString(
-        in.text(k::fontSizePy, pointSizeToString(d.fontSizePy), field_size::pointSize));
+    // A size or colour no document can hold, or no number at all, is the
+    // default's: the same in every export and in the dialog.
+    e.fontSizeHz = pointSizeOr(in.text(k::fontSizeHz, "", field_size::pointSize), d.fontSizeHz);
+    e.fontSizePy = pointSizeOr(in.text(k::fontSizePy, "", field_size::pointSize), d.fontSizePy);
     e.alignMode = in.number(k::alignMode, d.alignMode);
-    e.colorHz = static_cast<std::uint32_t>(in.number(k::colorHz, static_cast<int>(d.colorHz)));
-    e.colorPy = static_cast<std::uint32_t>(in.number(k::colorPy, static_cast<int>(d.colorPy)));
+    e.colorHz = readColourValue(in.text(k::colorHz, "", field_size::number)).value_or(d.colorHz);
+    e.colorPy = readColourValue(in.text(k::colorPy, "", field_size::number)).value_or(d.colorPy);
     e.addSpace = in.number(k::addSpace, d.addSpace);
     e.fastExport = in.number(k::fastExport, d.fastExport);
 }
@@ -81,6 +81,15 @@ void readReplaceSection(const Reader& in, AppSettings& s) {
 }
 
 }  // namespace
+
+ExportOptions usableExportOptions(ExportOptions options) {
+    const ExportOptions d;
+    options.fontSizeHz = usablePointSize(options.fontSizeHz, d.fontSizeHz);
+    options.fontSizePy = usablePointSize(options.fontSizePy, d.fontSizePy);
+    options.colorHz = usableColour(options.colorHz, d.colorHz);
+    options.colorPy = usableColour(options.colorPy, d.colorPy);
+    return options;
+}
 
 std::filesystem::path settingsPath(const std::filesystem::path& startFolder) {
     return startFolder / "dat" / "Orvalis.ini";

@@ -124,25 +124,25 @@ std::string_view lastLineEnd(std::string_view text, std::string_view eol) {
     return text.ends_with('\r') ? "\n" : eol;
 }
 
-std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
-                        std::string_view value) {
+}  // namespace
+
+IniEdit iniEdit(std::string_view text, std::string_view section, std::string_view key,
+                std::string_view value) {
     const std::vector<Line> lines = splitLines(text);
     const std::string_view eol = lineEnd(text);
     const std::string stored = quoteIfNeeded(value);
-    std::string out(text);
     auto range = findSection(text, lines, section);
     if (!range) {
-        out += lastLineEnd(text, eol);
-        out.append("[").append(section).append("]").append(eol);
-        out.append(key).append("=").append(stored).append(eol);
-        return out;
+        std::string added(lastLineEnd(text, eol));
+        added.append("[").append(section).append("]").append(eol);
+        added.append(key).append("=").append(stored).append(eol);
+        return {text.size(), 0, std::move(added)};
     }
     if (auto hit = findKey(text, lines, *range, key)) {
         std::size_t valueStart = hit->line->begin + hit->equals + 1;
         while (valueStart < hit->line->end && isBlank(text[valueStart]))
             ++valueStart;
-        out.replace(valueStart, hit->line->end - valueStart, stored);
-        return out;
+        return {valueStart, hit->line->end - valueStart, stored};
     }
     std::size_t last = range->header;
     for (std::size_t i = range->header + 1; i < range->end; ++i)
@@ -150,7 +150,16 @@ std::string setIniValue(std::string_view text, std::string_view section, std::st
     const Line& after = lines[last];
     std::string added(after.next == text.size() ? lastLineEnd(text, eol) : std::string_view());
     added.append(key).append("=").append(stored).append(eol);
-    out.insert(after.next, added);
+    return {after.next, 0, std::move(added)};
+}
+
+namespace {
+
+std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    const IniEdit edit = iniEdit(text, section, key, value);
+    std::string out(text);
+    out.replace(edit.at, edit.length, edit.with);
     return out;
 }
 

@@ -4,14 +4,26 @@
 
 namespace orv {
 
-float pointSizeFromString(std::string_view text) {
+std::optional<float> readPointSize(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
-    bool negative = text.starts_with('-');
+    const bool negative = text.starts_with('-');
     if (negative || text.starts_with('+')) text.remove_prefix(1);
     float value = 0;
-    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) return 0;
-    return negative ? -value : value;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
+        return std::nullopt;
+    if (negative) value = -value;
+    // Written so that NaN fails too.
+    if (!(value >= kSmallestPointSize && value <= kLargestPointSize)) return std::nullopt;
+    return value;
+}
+
+float pointSizeOr(std::string_view text, float fallback) {
+    return readPointSize(text).value_or(fallback);
+}
+
+float usablePointSize(float size, float fallback) {
+    return size >= kSmallestPointSize && size <= kLargestPointSize ? size : fallback;
 }
 
 std::string pointSizeToString(float size) {

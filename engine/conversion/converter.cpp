@@ -125,7 +125,12 @@ class StandardConverter {
             raw = applyYiQiBaBu(dict, window, text, static_cast<std::ptrdiff_t>(i) - 2,
                                 walk.ctx.switches.yiQiBaBu);
         }
-        if (raw) {
+        if (phrase && phrase->place && !sandhiApplies(walk, window)) {
+            // The same line of the records reads the same wherever it is met.
+            walk.emitReading(ch, cache_.byPlace(phrase->place, [&] {
+                return formatTableReading(walk, gbk::trim(*raw));
+            }));
+        } else if (raw) {
             walk.emitReading(ch, chosen(walk, *raw, window));
         } else if (const auto line = sandhiApplies(walk, window)
                                          ? tableLine(dict.charIndex, dict.charReadings, ch)

@@ -63,7 +63,8 @@ class QuickKinds {
         const NeighbourBits& bits = bits_[kind];
         const bool before = i >= 2 && bits.mayPrecede(text[i - 2], text[i - 1]);
         const bool after = i + 4 <= text.size() && bits.mayFollow(text[i + 2], text[i + 3]);
-        if (before | after) return QuickLook::inContext;
+        if ((before | after) && !(kind >= kOwnBits && ruledOut(kind, text, i, before, after)))
+            return QuickLook::inContext;
         return kind >= kAlwaysPolyphone ? QuickLook::alonePolyphone : QuickLook::alone;
     }
 
@@ -80,6 +81,20 @@ class QuickKinds {
         return kind != kUnknown ? kind : sortIn(code);
     }
 
+    // Where the bits of a character with its own kind let a side through,
+    // the shapes of its windows decide: a character with many phrases sets
+    // most bits, and then most places it stands at are still ruled out
+    // here, in a probe or two each.
+    [[gnu::noinline]] bool ruledOut(std::uint16_t kind, std::string_view text, std::size_t i,
+                                    bool before, bool after) const {
+        const PhraseWindows& windows = *windows_[kind - kOwnBits];
+        const unsigned back = before ? windows.shapesBefore(text[i - 2], text[i - 1]) : 0;
+        // A window that ends with the character needs no look after it.
+        if (back & kShapesNotAfter) return false;
+        const unsigned ahead = after ? windows.shapesAfter(text[i + 2], text[i + 3]) : 0;
+        return ((back | kShapesNotBack) & (ahead | kShapesNotAfter)) == 0;
+    }
+
     [[gnu::noinline]] std::uint16_t sortIn(unsigned code) {
         std::uint16_t& kind = kind_[gbk::codeSlot(code)];
         const CharFacts& facts = lookups_.facts(code);
@@ -91,6 +106,7 @@ class QuickKinds {
             kind = kNever;
         } else {
             bits_.push_back(facts.windows->neighbours());
+            windows_.push_back(facts.windows);
             kind = static_cast<std::uint16_t>(bits_.size() - 1);
         }
         return kind;
@@ -98,8 +114,9 @@ class QuickKinds {
 
     ConversionLookups& lookups_;
     bool thirdToneSandhi_;
-    std::vector<std::uint16_t> kind_;  // by character code
-    std::vector<NeighbourBits> bits_;  // by kind
+    std::vector<std::uint16_t> kind_;            // by character code
+    std::vector<NeighbourBits> bits_;            // by kind
+    std::vector<const PhraseWindows*> windows_;  // by kind, from kOwnBits on
 };
 
 }  // namespace orv

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/flat_int_map.h"
 #include "text/gbk.h"
 
 namespace orv {
@@ -57,6 +58,18 @@ class ReadingCache {
         return view(it->second);
     }
 
+    // The formatted form of a phrase's reading known by its place in the
+    // phrase records (PolyphoneReading::place), made by `format()` the first
+    // time: one probe, where byRaw hashes the reading's bytes.
+    template <typename Format>
+    PaddedReading byPlace(const char* place, Format format) {
+        const auto key = reinterpret_cast<std::uintptr_t>(place);
+        if (const std::uint64_t* held = byPlace_.find(key)) return view(*held);
+        const std::uint64_t stored = store(format());
+        byPlace_.insertFirst(key, stored);
+        return view(stored);
+    }
+
   private:
     struct Hash {
         using is_transparent = void;
@@ -89,6 +102,7 @@ class ReadingCache {
     std::string block_;
     std::vector<std::uint64_t> byChar_;  // by character code, 0: not yet
     std::unordered_map<std::string, std::uint64_t, Hash, std::equal_to<>> byRaw_;
+    FlatIntMap<std::uintptr_t, std::uint64_t> byPlace_;  // by place in the records
 };
 
 }  // namespace orv

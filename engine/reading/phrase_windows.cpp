@@ -1,5 +1,6 @@
 #include "reading/phrase_windows.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "text/gbk.h"
@@ -8,10 +9,20 @@ namespace orv {
 
 namespace {
 
+// The bytes of a window of 4, 6 or 8 bytes as one number (the unused high
+// bytes zero), in loads of a fixed size.
 std::uint64_t pack(const char* bytes, std::size_t n) {
-    std::uint64_t key = 0;
-    std::memcpy(&key, bytes, n);  // the unused high bytes stay zero
-    return key;
+    std::uint32_t low = 0;
+    std::memcpy(&low, bytes, 4);
+    if (n == 4) return low;
+    if (n == 6) {
+        std::uint16_t high = 0;
+        std::memcpy(&high, bytes + 4, 2);
+        return low | std::uint64_t{high} << 32;
+    }
+    std::uint32_t high = 0;
+    std::memcpy(&high, bytes + 4, 4);
+    return low | std::uint64_t{high} << 32;
 }
 
 std::uint64_t hashOf(std::uint64_t key) {
@@ -31,6 +42,33 @@ constexpr std::size_t kWidths[] = {4, 6, 8};
 
 }  // namespace
 
+NeighbourShapes::NeighbourShapes(std::vector<std::uint32_t> pairShapes) {
+    std::sort(pairShapes.begin(), pairShapes.end());
+    std::vector<std::uint32_t> merged;  // one entry per pair, its shapes joined
+    for (const std::uint32_t entry : pairShapes) {
+        if (!merged.empty() && merged.back() >> 16 == entry >> 16)
+            merged.back() |= entry & 0xFFFF;
+        else
+            merged.push_back(entry);
+    }
+    if (merged.empty()) return;
+    // At most two thirds of the slots taken: a pair not there ends its
+    // probe within a few slots, and a character with thousands of pairs
+    // keeps them in few cache lines.
+    unsigned bits = 1;
+    while ((std::size_t{1} << bits) * 2 < merged.size() * 3)
+        ++bits;
+    slots_.assign(std::size_t{1} << bits, 0);
+    mask_ = slots_.size() - 1;
+    shift_ = 32 - bits;
+    for (const std::uint32_t entry : merged) {
+        std::size_t i = homeOf(entry >> 16);
+        while (slots_[i] != 0)
+            i = (i + 1) & mask_;
+        slots_[i] = entry;
+    }
+}
+
 PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_(records) {
     const std::size_t n = records.size();
     const char ch[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
@@ -47,30 +85,42 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
     // even offset in it, so only the places around them are kept: every
     // window of 4, 6 or 8 bytes holding them that a whole phrase could be
     // (no lead byte right before or right after it).
-    auto eachWindow = [&](auto visitPlace, auto visit) {
-        for (std::size_t k = records.find(std::string_view(ch, 2)); k != std::string_view::npos;
-             k = records.find(std::string_view(ch, 2), k + 1)) {
-            visitPlace(k);
-            for (std::size_t back = 0; back <= 6 && back <= k; back += 2) {
-                const std::size_t at = k - back;
-                if (at > 0 && gbk::isLeadByte(records[at - 1])) continue;
-                for (const std::size_t width : kWidths) {
-                    if (width < back + 2) continue;
-                    const std::size_t end = at + width;
-                    if (end > n) break;
-                    if (end < n && gbk::isLeadByte(records[end])) continue;
-                    visit(width, at);
-                }
-            }
-        }
+    struct Visit {
+        std::uint32_t at;
+        std::uint8_t shape;
     };
+    std::vector<Visit> visits;
     std::size_t counts[3] = {};
-    eachWindow(
-        [&](std::size_t k) {
-            if (k >= 2) neighbours_.addBefore(records[k - 2], records[k - 1]);
-            if (k + 4 <= n) neighbours_.addAfter(records[k + 2], records[k + 3]);
-        },
-        [&](std::size_t width, std::size_t) { ++counts[(width - 4) / 2]; });
+    std::vector<std::uint32_t> before;
+    std::vector<std::uint32_t> after;
+    for (std::size_t k = records.find(std::string_view(ch, 2)); k != std::string_view::npos;
+         k = records.find(std::string_view(ch, 2), k + 1)) {
+        for (std::uint8_t shape = 0; shape < std::size(kWindowShapes); ++shape) {
+            const auto [back, width] = kWindowShapes[shape];
+            if (back > k) continue;
+            const std::size_t at = k - back;
+            const std::size_t end = at + width;
+            if (end > n || (at > 0 && gbk::isLeadByte(records[at - 1])) ||
+                (end < n && gbk::isLeadByte(records[end])))
+                continue;
+            visits.push_back(Visit{static_cast<std::uint32_t>(at), shape});
+            ++counts[(width - 4) / 2];
+            // The pairs the window reaches over: a text window of this shape
+            // can only be found where the text has the same bytes there.
+            if (back > 0)
+                before.push_back(NeighbourShapes::pairOf(records[k - 2], records[k - 1]) << 16 |
+                                 1u << shape);
+            if (back + 2 < width)
+                after.push_back(NeighbourShapes::pairOf(records[k + 2], records[k + 3]) << 16 |
+                                1u << shape);
+        }
+    }
+    for (const std::uint32_t entry : before)
+        neighbours_.addBefore(static_cast<char>(entry >> 24), static_cast<char>(entry >> 16));
+    for (const std::uint32_t entry : after)
+        neighbours_.addAfter(static_cast<char>(entry >> 24), static_cast<char>(entry >> 16));
+    before_ = NeighbourShapes(std::move(before));
+    after_ = NeighbourShapes(std::move(after));
     while (placeBits_ < 32 && (std::uint64_t{1} << placeBits_) <= n)
         ++placeBits_;
     placeMask_ = placeBits_ >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << placeBits_) - 1;
@@ -80,9 +130,11 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
         const std::size_t slots = counts[t] == 0 ? 0 : counts[t] + counts[t] / 4 + 1;
         tables_[t].slots.assign(slots, 0);
     }
-    eachWindow(
-        [](std::size_t) {},
-        [&](std::size_t width, std::size_t at) { insert(tables_[(width - 4) / 2], width, at); });
+    // In the order met, so that a window met again keeps its first place.
+    for (const Visit& visit : visits) {
+        const std::size_t width = kWindowShapes[visit.shape].width;
+        insert(tables_[(width - 4) / 2], width, visit.at);
+    }
     // Records that repeat their phrases leave most slots free: those tables
     // are made again at the size of what they hold.
     for (std::size_t t = 0; t < 3; ++t) {

@@ -1,5 +1,7 @@
 #include "reading/polyphone.h"
 
+#include <bit>
+
 #include "text/ascii.h"
 #include "text/gbk.h"
 
@@ -28,16 +30,10 @@ bool hasSpaceOrTab(std::string_view window) {
     return false;
 }
 
-struct Window {
-    std::size_t back;   // bytes before the character
-    std::size_t width;  // bytes
-};
-
-// The windows around the character in the order they are tried: four
-// characters, then three, then two, and at each width the one reaching
-// furthest back first. The first found as a whole phrase decides.
-constexpr Window kWindows[] = {{6, 8}, {4, 8}, {2, 8}, {0, 8}, {4, 6},
-                               {2, 6}, {0, 6}, {2, 4}, {0, 4}};
+// The windows around the character in the order they are tried; the first
+// found as a whole phrase decides.
+using Window = WindowShape;
+constexpr const auto& kWindows = kWindowShapes;
 
 }  // namespace
 
@@ -103,19 +99,47 @@ WindowMatch scanWindows(std::string_view records, std::string_view text, std::si
         [&](std::string_view window, const Window&) { return findWholePhrase(records, window); });
 }
 
-// The same match as scanWindows, from the lookup over the records. Every
-// window reaching back holds the two bytes before the character, every other
-// one the two after it: where the records never have those bytes beside the
-// character, the windows need no look.
+// The two-byte cells around the character at `pos` that a window may
+// cover, as bits: bit 3 + c for the cell starting at pos + 2c (c from -3 to
+// 3), set when the cell lies inside the text and holds no space or TAB. A
+// window fits and is clear of blanks exactly when all its cells are set.
+unsigned usableCells(std::string_view text, std::size_t pos, bool before, bool after) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    unsigned cells = 0;
+    for (int c = before ? -3 : 0; c <= (after ? 3 : 0); ++c) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(pos) + 2 * c;
+        if (at < 0 || static_cast<std::size_t>(at) + 2 > text.size()) continue;
+        if (blank(text[static_cast<std::size_t>(at)]) ||
+            blank(text[static_cast<std::size_t>(at) + 1]))
+            continue;
+        cells |= 1u << (3 + c);
+    }
+    return cells;
+}
+
+// The same match as scanWindows, from the lookup over the records. A window
+// reaching back holds the two bytes before the character, one reaching past
+// it the two after it: only windows of the shapes the records have with
+// those bytes there need a look. The bits rule most places out in one test;
+// the shapes answer exactly where they do not.
 WindowMatch lookUpWindows(const PhraseWindows& index, std::string_view text, std::size_t pos) {
     const NeighbourBits& bits = index.neighbours();
-    const bool beforeMayMatch = pos >= 2 && bits.mayPrecede(text[pos - 2], text[pos - 1]);
-    const bool afterMayMatch =
-        pos + 4 <= text.size() && bits.mayFollow(text[pos + 2], text[pos + 3]);
-    if (!beforeMayMatch && !afterMayMatch) return {};
-    return firstWindow(
-        text, pos, [&](const Window& w) { return w.back > 0 ? beforeMayMatch : afterMayMatch; },
-        [&](std::string_view window, const Window&) { return index.find(window); });
+    const bool before = pos >= 2 && bits.mayPrecede(text[pos - 2], text[pos - 1]);
+    const bool after = pos + 4 <= text.size() && bits.mayFollow(text[pos + 2], text[pos + 3]);
+    if (!before && !after) return {};
+    const unsigned backShapes = before ? index.shapesBefore(text[pos - 2], text[pos - 1]) : 0;
+    const unsigned afterShapes = after ? index.shapesAfter(text[pos + 2], text[pos + 3]) : 0;
+    unsigned shapes = (backShapes | kShapesNotBack) & (afterShapes | kShapesNotAfter);
+    if (shapes == 0) return {};
+    const unsigned cells = usableCells(text, pos, backShapes != 0, afterShapes != 0);
+    for (; shapes != 0; shapes &= shapes - 1) {
+        const Window& w = kWindows[std::countr_zero(shapes)];
+        const unsigned need = ((1u << (w.width / 2)) - 1) << (3 - w.back / 2);
+        if ((cells & need) != need) continue;
+        const std::size_t at = index.find(text.substr(pos - w.back, w.width));
+        if (at != gbk::npos) return WindowMatch{at, w.width};
+    }
+    return {};
 }
 
 }  // namespace
@@ -158,6 +182,7 @@ std::optional<PolyphoneReading> resolveFromRecords(std::string_view records,
     const std::size_t space = records.find(' ', lineStart);
     if (space == std::string_view::npos) return std::nullopt;
     result.reading = std::string(records.substr(lineStart, space - lineStart));
+    result.place = records.data() + lineStart;
     return result;
 }
 

@@ -11,6 +11,15 @@ std::size_t find(std::string_view text, std::string_view needle, std::size_t fro
     const std::size_t n = needle.size();
     const char first = needle[0];
     std::size_t i = from;
+    if (n == 1) {
+        // One byte (a "." of the phrase texts, a line end): the same walk
+        // with no call per candidate.
+        while (i < text.size()) {
+            if (text[i] == first) return i;
+            i += charLength(text, i);
+        }
+        return npos;
+    }
     while (i + n <= text.size()) {
         if (text[i] == first && std::memcmp(text.data() + i, needle.data(), n) == 0) return i;
         i += charLength(text, i);

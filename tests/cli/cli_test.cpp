@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -596,6 +597,76 @@ TEST(CliHtml, NeedsAStackedLayoutWithSpaces) {
         runCli(folder.path(), "中国", {"--layout", "above", "--spaces", "--html", "no/p.html"});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("cannot write no/p.html"), std::string::npos) << unwritable.err;
+}
+
+// The output is refused with the reason before anything is read when it
+// cannot be written as a file (a folder, a read-only file) or is the input
+// itself; a device is written to, and a link leads to the file it names.
+TEST(CliHtml, OutputsThatMustNotBeReplaced) {
+    namespace fs = std::filesystem;
+    auto slurp = [](const fs::path& p) { return readFileBytes(p).value_or("<missing>"); };
+    TempDir folder;
+    writeDat(folder.path(), false);
+    const fs::path dir = folder.path();
+    const std::vector<std::string> stacked = {"--layout", "above", "--spaces"};
+    auto run = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = stacked;
+        args.insert(args.end(), more.begin(), more.end());
+        return runCli(dir, "中国\n", args);
+    };
+    ASSERT_TRUE(writeFileBytes(dir / "in.txt", "中国\n"));
+    ASSERT_TRUE(writeFileBytes(dir / "locked.html", "locked"));
+    ASSERT_EQ(::chmod((dir / "locked.html").c_str(), 0444), 0);
+    fs::create_directory(dir / "folder.html");
+    struct Refusal {
+        std::vector<std::string> args;
+        std::string reason;
+        fs::path untouched;
+    } refusals[] = {
+        {{"--html", "in.txt", "in.txt"}, "cannot write in.txt: it is the input", "in.txt"},
+        {{"--docx", "in.txt", "in.txt"}, "cannot write in.txt: it is the input", "in.txt"},
+        {{"--html", "stdin"}, "cannot write stdin: it is the input", "stdin"},  // < stdin
+        {{"--html", "locked.html"}, "cannot write locked.html: Permission denied", "locked.html"},
+        {{"--html", "folder.html"}, "cannot write folder.html: Is a directory", ""},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.args[1]);
+        const std::string before = r.untouched.empty() ? "" : slurp(dir / r.untouched);
+        const CliRun refused = run(r.args);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find(r.reason), std::string::npos) << refused.err;
+        if (!r.untouched.empty()) {
+            EXPECT_EQ(slurp(dir / r.untouched), before);
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "folder.html"));
+
+    fs::create_symlink("/dev/null", dir / "null.html");
+    fs::create_directory(dir / "pages");
+    fs::create_symlink("pages/page.html", dir / "link.html");
+    for (const char* path : {"/dev/null", "null.html", "link.html"}) {
+        const CliRun written = run({"--html", path});
+        EXPECT_EQ(written.status, 0) << path << ": " << written.err;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "null.html"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.html"));
+    EXPECT_NE(slurp(dir / "pages" / "page.html").find("<ruby>"), std::string::npos);
+}
+
+// A settings file that is there but cannot be read gives the defaults, is
+// named once on standard error, and stays as it is.
+TEST(CliSettings, AnUnreadableSettingsFileIsNamedOnceAndKept) {
+    TempDir folder;
+    writeDat(folder.path(), false);
+    const std::filesystem::path ini = folder.path() / "dat" / "Orvalis.ini";
+    std::filesystem::create_directory(ini);
+    const CliRun run = runCli(folder.path(), "中国\n", {"--tone-digits"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("zhong1"), std::string::npos) << run.out;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("cannot read " + ini.string() + ": Is a directory"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(std::filesystem::is_directory(ini));
 }
 
 // --docx writes the word-processor document the dialog's Word export makes:

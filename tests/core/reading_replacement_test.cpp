@@ -184,6 +184,30 @@ TEST(ReplaceReading, AStrayLeadByteIsNoCharacter) {
     }
 }
 
+// A place inside a character as the line is walked is none either, even
+// where its two bytes would read as a pair on their own: "\x80\xBA" is one
+// character, "\xBA\xA8" behind its first byte is not, and the padding put
+// after it split the pinyin letter "\xA8\xA4" (one column) into two
+// two-column characters, one column more than the reading moved. (Found by
+// the fuzzer.)
+TEST(ReplaceReading, APlaceInsideACharacterIsNoCharacter) {
+    const std::string upper = std::string("\x80\0\x08\r&\xFF\xFF", 7);
+    const std::string lower = std::string("\xC4\xE3\x01\x80\xBA\xA8\xA4\0\0p`\0\0@\xC3", 15);
+    const std::vector<std::pair<std::uint32_t, std::string>> cases = {
+        {flag::readingAbove, upper + "\n" + lower},
+        {flag::hanziAbove, lower + "\n" + upper},
+    };
+    for (const auto& [layout, text] : cases) {
+        SCOPED_TRACE(layout);
+        const std::size_t tip = text.find("\xBA\xA8");
+        std::string edited = text;
+        const ReadingReplacement r =
+            replaceReading(edited, tip, "", "a\xA8\xB5s5fAaA", flag::spaces | layout, ")");
+        EXPECT_EQ(edited, text);
+        EXPECT_EQ(r.caret, tip);
+    }
+}
+
 TEST(ReplaceReading, ReadingLeftOfHanzi) {
     runCases(
         flag::readingLeft,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,80 @@
 
 namespace orv {
 namespace {
+
+#define HANG "\xD0\xD0"    // 行, the character looked up
+#define YIN "\xD2\xF8"     // 银
+#define CHANG "\xB3\xA4"   // 长
+#define CHANG1 "\xB3\xA5"  // 偿: 长 with its second byte one higher
+#define ZI "\xD7\xD4"      // 自
+#define CHE "\xB3\xB5"     // 车
+#define JIA "\xBC\xD2"     // 家
+#define JIA1 "\xBC\xD3"    // 加: 家 with its second byte one higher
+#define MEI "\xC3\xC0"     // 美
+#define GUO "\xB9\xFA"     // 国
+#define GUO1 "\xB9\xFB"    // 果: 国 with its second byte one higher
+#define ZHONG "\xD6\xD0"   // 中
+#define DAO "\xB5\xC0"     // 道
+
+// Records, a text, the character's place in it and what the phrase lists
+// decide there. The index over the records must answer as the search
+// through them in order does, and both as written here.
+struct WindowCase {
+    const char* what;
+    std::string records;
+    std::string text;
+    std::size_t charAt;  // in characters (every character of these texts has two bytes)
+    std::optional<std::string> reading;
+    std::string second;
+};
+
+const WindowCase kWindowCases[] = {
+    {"two characters, reaching back", "\nhang2 " YIN HANG "\n", YIN HANG, 1, "hang2", ""},
+    {"two characters, reaching forward", "\nhang2 " HANG CHANG "\n", HANG CHANG, 0, "hang2", ""},
+    {"the first listed of several lines wins",
+     "\nhang2 " YIN HANG " " HANG CHANG " " DAO HANG "\nxing2 " HANG CHANG " " ZI HANG "\n",
+     HANG CHANG, 0, "hang2", ""},
+    {"the first listed wins in a long line too",
+     "\nheng2 " DAO HANG " " ZI HANG "\nxing2 " GUO HANG " " HANG JIA " " HANG CHANG
+     "\nhang2 " HANG CHANG " " HANG JIA "\n",
+     HANG JIA, 0, "xing2", ""},
+    {"three characters before two listed earlier", "\nhang2 " HANG CHE "\nxing2 " ZI HANG CHE "\n",
+     ZI HANG CHE, 1, "xing2", ""},
+    {"four characters before two listed earlier",
+     "\nxing2 " HANG JIA "\nhang2 " MEI GUO HANG JIA "\n", MEI GUO HANG JIA, 2, "hang2", ""},
+    {"at one width the window reaching further back first",
+     "\nzhang3 " HANG CHANG "\nhang2 " YIN HANG "\n", YIN HANG CHANG, 1, "hang2", ""},
+    {"a later character one byte off: no three-character phrase", "\nhang2 " ZI HANG CHANG "\n",
+     ZI HANG CHANG1, 1, std::nullopt, ""},
+    {"a later character one byte off: the shorter phrase instead",
+     "\nhang2 " ZHONG GUO HANG CHANG "\nxing2 " GUO HANG "\n", ZHONG GUO HANG CHANG1, 2, "xing2",
+     ""},
+    {"the third of three characters one byte off",
+     "\nhang2 " HANG CHANG JIA "\nxing2 " HANG CHANG "\n", HANG CHANG JIA1, 0, "xing2", ""},
+    {"the fourth of four characters one byte off",
+     "\nhang2 " HANG CHANG JIA GUO "\nxing2 " HANG CHANG "\n", HANG CHANG JIA GUO1, 0, "xing2", ""},
+    {"a middle character one byte off", "\nhang2 " ZHONG GUO YIN HANG "\nxing2 " YIN HANG "\n",
+     ZHONG GUO1 YIN HANG, 3, "xing2", ""},
+    {"only a whole phrase counts", "\nhang2 " YIN HANG JIA "\n", YIN HANG, 1, std::nullopt, ""},
+    {"the reading of a doubled character", "\nhang2 " HANG HANG "xing2\n", HANG HANG, 0, "hang2",
+     "xing2"},
+};
+
+TEST(PhraseWindows, IndexAnswersAsTheOrderedSearch) {
+    for (const WindowCase& c : kWindowCases) {
+        const PhraseWindows windows(gbk::code(HANG, 0), c.records);
+        const std::size_t pos = 2 * c.charAt;
+        ASSERT_EQ(c.text.compare(pos, 2, HANG), 0) << c.what;
+        const auto fast = resolveFromRecords(c.records, &windows, HANG, c.text, pos, nullptr);
+        const auto slow = resolveFromRecords(c.records, nullptr, HANG, c.text, pos, nullptr);
+        for (const auto& found : {fast, slow}) {
+            ASSERT_EQ(found.has_value(), c.reading.has_value()) << c.what;
+            if (!found) continue;
+            EXPECT_EQ(found->reading, *c.reading) << c.what;
+            EXPECT_EQ(found->second, c.second) << c.what;
+        }
+    }
+}
 
 // A few characters (行 among them), ASCII letters, spaces, line ends and a
 // lone lead byte: enough to make phrases meet at odd byte offsets.

@@ -116,7 +116,7 @@ TEST(ExportOptionsDialog, ConfirmingStoresAndWritesTheSection) {
     dialog.hanziFont()->setEditText(u"楷体"_s);
     dialog.readingFont()->setEditText(u"Times New Roman"_s);
     dialog.hanziSize()->setEditText(u"10.5"_s);
-    dialog.readingSize()->setEditText(u"abc"_s);  // no number: 0
+    dialog.readingSize()->setEditText(u"abc"_s);  // no number: the default, 24
     dialog.alignment()->setCurrentIndex(4);
     dialog.readingColour()->setCurrentIndex(12);  // blue
     dialog.addSpace()->setChecked(true);          // hidden, still stored
@@ -126,7 +126,7 @@ TEST(ExportOptionsDialog, ConfirmingStoresAndWritesTheSection) {
     EXPECT_EQ(o.fontNameHz, gbk("楷体"));
     EXPECT_EQ(o.fontNamePy, "Times New Roman");
     EXPECT_EQ(o.fontSizeHz, 10.5f);
-    EXPECT_EQ(o.fontSizePy, 0.0f);
+    EXPECT_EQ(o.fontSizePy, 24.0f);
     EXPECT_EQ(o.alignMode, 4);
     EXPECT_EQ(o.colorHz, 0x0000FFu);  // the stored red, untouched
     EXPECT_EQ(o.colorPy, 0xFF0000u);
@@ -134,7 +134,7 @@ TEST(ExportOptionsDialog, ConfirmingStoresAndWritesTheSection) {
     EXPECT_EQ(f.value("FontName_HZ"), "楷体");
     EXPECT_EQ(f.value("FontName_PY"), "Times New Roman");
     EXPECT_EQ(f.value("FontSize_HZ"), "10.5");
-    EXPECT_EQ(f.value("FontSize_PY"), "0.0");
+    EXPECT_EQ(f.value("FontSize_PY"), "24.0");
     EXPECT_EQ(f.value("AlignMode"), "4");
     EXPECT_EQ(f.value("ColorHZ"), "255");
     EXPECT_EQ(f.value("ColorPY"), "16711680");

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 
+#include "export/word_export.h"
 #include "reading/conversion_flags.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
@@ -187,6 +189,30 @@ TEST(RubyStyle, PiecesAndTheirPlaces) {
               "ruby {font-size:12pt;font-family:Arial;color:#123456;ruby-align:left;}\n"
               "rt {font-size:10.5pt;font-family:宋体;color:#FF0000;}\n"
               "</style>\n");
+}
+
+// Sizes and colours no document can hold become the defaults' (36 and 24
+// points, red) in the page and in the phonetic-guide fields alike, never
+// an invisible, "nan" or wrapped value.
+TEST(RubyStyle, UnusableSizesAndColoursBecomeTheDefaults) {
+    const float unusable[] = {0, -3, std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity(), 1e30f};
+    for (const float size : unusable) {
+        SCOPED_TRACE(size);
+        ExportOptions o;
+        o.fontNameHz = o.fontNamePy = "Arial";
+        o.fontSizeHz = o.fontSizePy = size;
+        o.colorHz = 0x1000000;
+        o.colorPy = 0xFFFFFFFF;
+        EXPECT_EQ(rubyStyleBlock(o, StackedLayout::readingAbove),
+                  "<style>\n"
+                  ".orvalis {font-size:36pt;font-family:Arial;color:#FF0000;}\n"
+                  "ruby {font-size:36pt;font-family:Arial;color:#FF0000;ruby-align:center;}\n"
+                  "rt {font-size:24pt;font-family:Arial;color:#FF0000;}\n"
+                  "</style>\n");
+        EXPECT_EQ(phoneticFieldCode("x", "y", StackedLayout::readingAbove, o),
+                  "EQ \\* jc0 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 36(y),x)");
+    }
 }
 
 TEST(RubyStyle, AlignmentTexts) {

@@ -235,6 +235,11 @@ TEST(TextCodec, InputEncodingIsChosen) {
          SourceEncoding::utf8},
         {"GBK broken late still wins", kZhongWen + std::string(5000, 'a') + "\xFF",
          SourceEncoding::gbk},
+        // A surrogate written as UTF-8 bytes is one damaged character, not
+        // three broken bytes: GBK reads them as a hanzi and one broken byte.
+        {"UTF-8 with a lone surrogate", kZhongWenUtf8 + "\xED\xA0\x80\r\n", SourceEncoding::utf8},
+        {"UTF-8 with a low surrogate", "\xE4\xBD\xA0\xED\xB0\x80\xE5\xA5\xBD",
+         SourceEncoding::utf8},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBF\xD6\xD0", SourceEncoding::utf8},
         {"UTF-16 LE", "\xFF\xFE-N", SourceEncoding::utf16le},
         {"UTF-16 BE", "\xFE\xFFN-", SourceEncoding::utf16be},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include "settings/colour_string.h"
 #include "settings/point_size.h"
 #include "settings/settings_writers.h"
@@ -86,10 +89,50 @@ TEST(ColourString, WritesRedGreenBlueUpperCase) {
 TEST(PointSize, PrintsOneDecimalAndReadsDecimals) {
     EXPECT_EQ(pointSizeToString(10.5f), "10.5");
     EXPECT_EQ(pointSizeToString(12.0f), "12.0");
-    EXPECT_EQ(pointSizeFromString("10.5"), 10.5f);
-    EXPECT_EQ(pointSizeFromString(" 36"), 36.0f);
-    EXPECT_EQ(pointSizeFromString("7.5pt"), 7.5f);
-    EXPECT_EQ(pointSizeFromString("big"), 0.0f);
+    EXPECT_EQ(readPointSize("10.5"), 10.5f);
+    EXPECT_EQ(readPointSize(" 36"), 36.0f);
+    EXPECT_EQ(readPointSize("7.5pt"), 7.5f);
+    EXPECT_EQ(readPointSize("1638"), 1638.0f);
+    EXPECT_EQ(readPointSize("1"), 1.0f);
+    // No size a document can hold: invisible, negative, past a float, not a number.
+    for (const char* text : {"big", "", "0", "0.5", "-12", "1639", "1e39", "NaN", "inf", "-inf"})
+        EXPECT_EQ(readPointSize(text), std::nullopt) << text;
+    EXPECT_EQ(usablePointSize(std::numeric_limits<float>::quiet_NaN(), 36), 36.0f);
+    EXPECT_EQ(usablePointSize(0, 24), 24.0f);
+    EXPECT_EQ(usablePointSize(10.5f, 24), 10.5f);
+}
+
+TEST(ColourValue, ReadsTheStoredValueHexadecimalAndHtmlOrder) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint32_t> colour;
+    } cases[] = {
+        {"255", 0x0000FF},
+        {" 65280 ", 0x00FF00},
+        {"16777215", 0xFFFFFF},
+        {"0", 0},
+        {"#FF0000", 0x0000FF},
+        {"#00ff00", 0x00FF00},
+        {"#123456", 0x563412},
+        {"0x00FF00", 0x00FF00},
+        {"0XFF", 0x0000FF},
+        {"16777216", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"-1", std::nullopt},
+        {"+255", std::nullopt},
+        {"#FF00", std::nullopt},
+        {"#FF00000", std::nullopt},
+        {"#GG0000", std::nullopt},
+        {"0x", std::nullopt},
+        {"0x1000000", std::nullopt},
+        {"red", std::nullopt},
+        {"255abc", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readColourValue(c.text), c.colour) << c.text;
+    EXPECT_EQ(usableColour(0x1000000, 255), 255u);
+    EXPECT_EQ(usableColour(0xFFFFFF, 255), 0xFFFFFFu);
 }
 
 TEST_F(AppSettingsTest, AbsentFileAndKeysGiveTheDefaults) {
@@ -143,6 +186,37 @@ TEST_F(AppSettingsTest, ReadsEveryKey) {
     expected.replaceType = 2;
     expected.replaceCtrlKey = 3;
     expectSame(loadSettings(dir.path()), expected);
+}
+
+// Sizes and colours of the exports that no document can hold fall back to
+// the defaults, never to an invisible size or another colour.
+TEST_F(AppSettingsTest, UnusableExportSizesAndColoursGiveTheDefaults) {
+    struct Case {
+        const char* value;
+        float size;            // as FontSize_HZ
+        std::uint32_t colour;  // as ColorHZ
+    } cases[] = {
+        {"0", 36, 0},
+        {"abc", 36, 255},
+        {"1e39", 36, 255},
+        {"NaN", 36, 255},
+        {"-3", 36, 255},
+        {"", 36, 255},
+        {"#FF0000", 36, 0x0000FF},
+        {"0x00FF00", 36, 0x00FF00},
+        {"99999999999", 36, 255},
+        {"12", 12, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        writeIni(std::string("[MSWORD]\nFontSize_HZ=") + c.value + "\nFontSize_PY=" + c.value +
+                 "\nColorHZ=" + c.value + "\nColorPY=" + c.value + "\n");
+        const ExportOptions loaded = loadSettings(dir.path()).exportOptions;
+        EXPECT_EQ(loaded.fontSizeHz, c.size);
+        EXPECT_EQ(loaded.fontSizePy, c.size == 36 ? 24.0f : c.size);
+        EXPECT_EQ(loaded.colorHz, c.colour);
+        EXPECT_EQ(loaded.colorPy, c.colour);
+    }
 }
 
 TEST_F(AppSettingsTest, LongTextsAreCutToTheirFields) {

@@ -80,44 +80,55 @@ TEST_F(SettingsFileTest, LineBreakInValueIsRefused) {
     EXPECT_EQ(slurp(path), "[Dialog]\nMARKEND=x\n");
 }
 
-TEST_F(SettingsFileTest, GbkFileIsReadAndBecomesUtf8WhenWritten) {
-    write(
+// A GBK file is read, and a write changes only the lines of the keys it
+// sets, in UTF-8; the file then holds both, and reads back as it was.
+TEST_F(SettingsFileTest, GbkFileIsReadAndKeepsTheLinesNotWritten) {
+    const std::string gbkLines =
         "; \xD7\xA2\xCA\xCD\r\n"  // 注释
         "[MSWORD]\r\n"
-        "FontName_HZ=\xCB\xCE\xCC\xE5\r\n");  // 宋体
+        "FontName_HZ=\xCB\xCE\xCC\xE5\r\n";  // 宋体
+    write(gbkLines + "FontName_PY=Arial\r\n");
     EXPECT_EQ(file.readString("MSWORD", "FontName_HZ", "", 128), "\xCB\xCE\xCC\xE5");
     ASSERT_TRUE(file.writeInt("MSWORD", "AlignMode", 2));
-    EXPECT_EQ(slurp(path),
-              "; \xE6\xB3\xA8\xE9\x87\x8A\r\n"
-              "[MSWORD]\r\n"
-              "FontName_HZ=\xE5\xAE\x8B\xE4\xBD\x93\r\n"
-              "AlignMode=2\r\n");
+    ASSERT_TRUE(file.writeString("MSWORD", "FontName_PY", "\xBF\xAC\xCC\xE5"));  // 楷体
+    EXPECT_EQ(slurp(path), gbkLines +
+                               "FontName_PY=\xE6\xA5\xB7\xE4\xBD\x93\r\n"
+                               "AlignMode=2\r\n");
     EXPECT_EQ(file.readString("MSWORD", "FontName_HZ", "", 128), "\xCB\xCE\xCC\xE5");
+    EXPECT_EQ(file.readString("MSWORD", "FontName_PY", "", 128), "\xBF\xAC\xCC\xE5");
 }
 
-// Whatever the file's encoding, one line's broken bytes stay on that line:
-// a GBK lead byte at a line end takes no line end with it, and one bad byte
-// in a UTF-8 file does not turn the file into GBK.
-TEST_F(SettingsFileTest, ABrokenByteSpoilsNoOtherLine) {
+// A file in two encodings, one line each way, is read line by line: each
+// value as it was written, and a write leaves every other line's bytes
+// alone, so a save never turns a name into mojibake (楷体 read as GBK is
+// 妤蜂綋, and was written back so).
+TEST_F(SettingsFileTest, AFileInTwoEncodingsIsReadLineByLine) {
     struct Case {
         const char* id;
-        std::string bytes;
-        std::string markLeft;  // GBK, as read
+        std::string lines;
     } cases[] = {
-        {"GBK, lead byte at a line end", "[Dialog]\r\nMARKLEFT=\xD6\r\nMARKRIGHT=]\r\n", "?"},
-        {"GBK, lead byte before LF", "[Dialog]\nMARKLEFT=\xD6\nMARKRIGHT=]\n", "?"},
-        {"UTF-8, one bad byte elsewhere",
-         "[Dialog]\nMARKLEFT=\xE4\xB8\xAD\nMARKRIGHT=]\nMARKEND=\xFF\n", "\xD6\xD0"},
+        {"UTF-8 with one GBK line",
+         "[Dialog]\nType=1\nMARKLEFT=\xE3\x80\x90\n"  // 【 in UTF-8
+         "[MSWORD]\nFontName_HZ=\xBF\xAC\xCC\xE5\n"   // 楷体 in GBK
+         "FontName_PY=\xE6\xA5\xB7\xE4\xBD\x93\n"},   // 楷体 in UTF-8
+        {"GBK with one UTF-8 line",
+         "[Dialog]\nType=1\nMARKLEFT=\xA1\xBE\n"             // 【 in GBK
+         "[MSWORD]\nFontName_HZ=\xE6\xA5\xB7\xE4\xBD\x93\n"  // 楷体 in UTF-8
+         "FontName_PY=\xBF\xAC\xCC\xE5\n"},                  // 楷体 in GBK
     };
     for (const Case& c : cases) {
-        write(c.bytes);
-        const std::string left = file.readString("Dialog", "MARKLEFT", "(", 16);
-        // U+FFFD has no GBK code: it travels as a placeholder.
-        if (c.markLeft == "?")
-            EXPECT_EQ(gbkToUtf8(left), "\xEF\xBF\xBD") << c.id;
-        else
-            EXPECT_EQ(left, c.markLeft) << c.id;
-        EXPECT_EQ(file.readString("Dialog", "MARKRIGHT", ")", 16), "]") << c.id;
+        SCOPED_TRACE(c.id);
+        write(c.lines);
+        EXPECT_EQ(file.readString("Dialog", "MARKLEFT", "", 16), "\xA1\xBE");
+        EXPECT_EQ(file.readString("MSWORD", "FontName_HZ", "", 128), "\xBF\xAC\xCC\xE5");
+        EXPECT_EQ(file.readString("MSWORD", "FontName_PY", "", 128), "\xBF\xAC\xCC\xE5");
+        std::string expected = c.lines;
+        ASSERT_TRUE(file.writeInt("Dialog", "Type", 8227));
+        expected.replace(expected.find("Type=1"), 6, "Type=8227");
+        EXPECT_EQ(slurp(path), expected);
+        ASSERT_TRUE(file.writeString("Dialog", "MARKRIGHT", "\xA1\xBF"));  // 】
+        expected.insert(expected.find("[MSWORD]"), "MARKRIGHT=\xE3\x80\x91\n");
+        EXPECT_EQ(slurp(path), expected);
     }
 }
 
@@ -217,9 +228,34 @@ TEST(SettingsFileWrites, TheOldFileSurvivesEveryFailureHalfWay) {
 }
 
 TEST_F(SettingsFileTest, UnreadableFileIsNotReplaced) {
-    fs::create_directory(path);  // exists, but cannot be read as a file
+    EXPECT_EQ(file.readProblem(), 0);  // missing: the defaults, and no problem
+    fs::create_directory(path);        // exists, but cannot be read as a file
+    EXPECT_EQ(file.readProblem(), EISDIR);
+    EXPECT_EQ(file.readInt("Dialog", "FontSize", 20), 20);
     EXPECT_FALSE(file.writeInt("Dialog", "FontSize", 24));
     EXPECT_TRUE(fs::is_directory(path));
+    fs::remove(path);
+
+    write("[Dialog]\nFontSize=18\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
+    EXPECT_EQ(file.readProblem(), EACCES);
+    EXPECT_EQ(file.readInt("Dialog", "FontSize", 20), 20);
+    EXPECT_FALSE(file.writeInt("Dialog", "FontSize", 24));
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(slurp(path), "[Dialog]\nFontSize=18\n");
+}
+
+// A settings file that is a link to one elsewhere stays a link: the file it
+// leads to gets the new lines.
+TEST_F(SettingsFileTest, ALinkedFileIsWrittenThroughItsLink) {
+    const fs::path real = dir.path() / "kept" / "Orvalis.ini";
+    fs::create_directory(real.parent_path());
+    ASSERT_TRUE(writeFileBytes(real, "[Dialog]\nFontSize=18\n"));
+    fs::create_symlink("kept/Orvalis.ini", path);
+    ASSERT_TRUE(file.writeInt("Dialog", "FontSize", 24));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(slurp(real), "[Dialog]\nFontSize=24\n");
 }
 
 }  // namespace

@@ -202,6 +202,22 @@ TEST_F(DialogTest, ClosingSavesTheLastOptionWordAsType) {
     EXPECT_EQ(folder.dialogValue("Type"), std::to_string(0x2221));
 }
 
+// A settings file that is there but cannot be read: one message at start,
+// the defaults, and closing (which saves "Type") leaves it as it was.
+TEST_F(DialogTest, AnUnreadableSettingsFileIsToldOnceAndKept) {
+    std::filesystem::create_directory(folder.settingsFile());
+    start();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].contains(u"无法读取设置文件"));
+    EXPECT_TRUE(
+        prompts.messages[0].contains(QString::fromStdString(folder.settingsFile().string())));
+    prompts.messages.clear();
+    dialog->show();
+    dialog->close();
+    EXPECT_TRUE(std::filesystem::is_directory(folder.settingsFile()));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_F(DialogTest, FirstStartTicksTheDefaultsAndConvertsTheSample) {
     struct Case {
         bool big5;

@@ -46,8 +46,10 @@ QString sizeText(float size) {
     return QString::fromStdString(pointSizeText(size));
 }
 
-float sizeFrom(const QComboBox* box) {
-    return pointSizeFromString(box->currentText().toStdString());
+// A typed size no document can hold, or no number, is the default's, as the
+// settings file's is.
+float sizeFrom(const QComboBox* box, float fallback) {
+    return pointSizeOr(box->currentText().toStdString(), fallback);
 }
 
 std::string fontNameFrom(const QComboBox* box) {
@@ -177,8 +179,8 @@ ExportOptions ExportOptionsDialog::chosenOptions() const {
     ExportOptions o = settings_.exportOptions;
     o.fontNameHz = fontNameFrom(hanziFont_);
     o.fontNamePy = fontNameFrom(readingFont_);
-    o.fontSizeHz = sizeFrom(hanziSize_);
-    o.fontSizePy = sizeFrom(readingSize_);
+    o.fontSizeHz = sizeFrom(hanziSize_, ExportOptions{}.fontSizeHz);
+    o.fontSizePy = sizeFrom(readingSize_, ExportOptions{}.fontSizePy);
     const int index = alignment_->currentIndex();
     o.alignMode =
         index >= 0 && alignment_->currentText() == alignment_->itemText(index) ? index : 0;

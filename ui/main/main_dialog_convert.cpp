@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "core/converter_core.h"
@@ -87,9 +88,24 @@ QColor qColour(std::uint32_t bgr) {
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
+// A settings file that is there but cannot be read (a folder, no read
+// permission) leaves the defaults in force: said once, at start, since every
+// later write to it is refused rather than replacing it with the defaults.
+void tellUnreadableSettings(Prompts& prompts, const SettingsFile& file, const QString& caption) {
+    const int problem = file.readProblem();
+    if (problem == 0) return;
+    const QString text = u"无法读取设置文件:\n%1\n(%2)\n本次使用默认设置, 该文件不会被改写。"_s.arg(
+        QString::fromStdString(file.path().string()), QString::fromUtf8(std::strerror(problem)));
+    const QByteArray utf8 = text.toUtf8(), title = caption.toUtf8();
+    prompts.showMessage(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+        std::string_view(title.constData(), static_cast<std::size_t>(title.size())));
+}
+
 }  // namespace
 
 void MainDialog::initialise() {
+    tellUnreadableSettings(*prompts_, core_.settingsFile(), windowTitle());
     AppSettings& settings = core_.settings();
     if (settings.showSample == 0) setInputText(QString());
     applyFontSize();

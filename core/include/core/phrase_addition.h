@@ -58,7 +58,7 @@ std::string phraseFileText(const PhraseMap& map);
 // which is flushed to the disk and then renamed over the old one (a link
 // named `e2Path` is replaced, not written through). False when any step
 // fails; the old file is then untouched and the new one removed.
-// `writeSome` as for replaceFileAtomically (a test's failing disk).
+// `writeSome` as for replaceOwnFileAtomically (a test's failing disk).
 bool savePhraseFile(const PhraseMap& map, const std::filesystem::path& e2Path,
                     const WriteSome& writeSome = {});
 

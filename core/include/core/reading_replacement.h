@@ -64,7 +64,8 @@ std::string_view replacementMessage(ReadingReplacement::Outcome outcome);
 // length ("【" and "】").
 //
 // Readings only: nothing is replaced. Whenever the text does not hold what the
-// layout promises at that place (an index past the end, a character line
+// layout promises at that place (an index past the end or, in the stacked
+// layouts, inside a two-byte character as its line is walked, a character line
 // without its reading line, a reading line that ends before the column or has
 // no reading beginning there, no bracket next to the character, an empty
 // reading between brackets) it is left as it is; the outcome is still

@@ -22,6 +22,7 @@ inline constexpr std::size_t mark = 16;           // MARKLEFT, MARKRIGHT
 inline constexpr std::size_t sentenceMark = 128;  // MARKFRONT, MARKEND
 inline constexpr std::size_t fontName = 128;
 inline constexpr std::size_t pointSize = 64;
+inline constexpr std::size_t number = 64;  // an integer read as text (the export colours)
 }  // namespace field_size
 
 // Section "MSWORD": fonts, sizes, colours and switches of the exports.
@@ -36,6 +37,11 @@ struct ExportOptions {
     int addSpace = 0;
     int fastExport = 1;
 };
+
+// `options` with every size and colour that no document can hold (see
+// point_size.h, colour_string.h) replaced by the default's: what every export
+// writes, whoever filled the options.
+ExportOptions usableExportOptions(ExportOptions options);
 
 struct AppSettings {
     // The current directory at start; the settings file and every data file

@@ -44,6 +44,20 @@ class IniValues {
 
 using IniEntry = std::pair<std::string, std::string>;  // key, value
 
+// One change to an INI text: `length` bytes at `at` give way to `with`.
+// Either within one line's content (a key's value), or whole lines put in
+// at a line's start or at the end of the text (`length` 0); in the second
+// case `with` may begin with the line end the text's last line lacked.
+struct IniEdit {
+    std::size_t at = 0;
+    std::size_t length = 0;
+    std::string with;
+};
+
+// The edit that sets `key` in `section` as setIniValues does for one entry.
+IniEdit iniEdit(std::string_view text, std::string_view section, std::string_view key,
+                std::string_view value);
+
 // `text` with each key of `entries` set in `section`, in order. An existing
 // key keeps its line, up to and including the "=" and the blanks after it;
 // a missing key goes after the last non-blank line of the section; a missing

@@ -4,10 +4,13 @@
 // once for many keys), every write rewrites it at once (atomically, see
 // atomic_file.h). Values cross this class as GBK, the engine's text, their
 // characters outside GBK as lasting placeholders (utf8ToLastingGbk), so they
-// reach the result and come back to the file unchanged; the file holds
-// UTF-8. A file saved as GBK (or UTF-16) by another program is read as well,
-// its encoding chosen as for any text from outside, and becomes UTF-8 at the
-// next write with all its lines kept.
+// reach the result and come back to the file unchanged; the lines this
+// program writes are UTF-8. A file saved as GBK by another program is read
+// as well: a file that is no valid UTF-8 is read line by line, each line in
+// the encoding its own bytes read best in (a GBK line among UTF-8 ones, or
+// the other way round), and a write changes only the lines of the keys it
+// sets; every other line keeps its bytes. A UTF-16 file becomes UTF-8 at
+// the next write, with all its lines.
 #pragma once
 
 #include <cstddef>
@@ -65,6 +68,11 @@ class SettingsFile {
     // The file read once, for reading many keys (empty when it is missing
     // or cannot be read).
     SettingsSnapshot snapshot() const;
+
+    // Why the file, which exists, cannot be read, as an errno value (EISDIR
+    // for a folder); 0 when it can be read or is missing. The readers then
+    // give the defaults and the writers never replace it.
+    int readProblem() const;
 
     // Set one key, or several keys of one section in a single rewrite.
     // False when the file could not be read or written (the old file is then

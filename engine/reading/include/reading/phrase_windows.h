@@ -18,9 +18,9 @@ namespace orv {
 // one bit per hash of two bytes, 512 bits (a cache line) for the bytes right
 // before the character's two bytes and as many for those right after them.
 // mayPrecede(a, b) is false only when the bytes a b never stand right before
-// the character's bytes anywhere in the records (at any byte offset), and
-// mayFollow(a, b) only when they never stand right after them; a true answer
-// may come from other bytes that share the bit.
+// the character's bytes in a window of the records that could be found (see
+// PhraseWindows), and mayFollow(a, b) only when they never stand right after
+// them in one; a true answer may come from other bytes that share the bit.
 struct NeighbourBits {
     std::uint64_t before[8] = {};
     std::uint64_t after[8] = {};
@@ -44,6 +44,53 @@ struct NeighbourBits {
     }
 };
 
+// The windows tried around a character, in the order they are tried: four
+// characters, then three, then two, and at each width the one reaching
+// furthest back first. Sets of them are masks, bit k for kWindowShapes[k].
+struct WindowShape {
+    std::size_t back;   // bytes before the character
+    std::size_t width;  // bytes
+};
+inline constexpr WindowShape kWindowShapes[] = {{6, 8}, {4, 8}, {2, 8}, {0, 8}, {4, 6},
+                                                {2, 6}, {0, 6}, {2, 4}, {0, 4}};
+// The shapes that do not reach back, and those that end with the character.
+inline constexpr unsigned kShapesNotBack = 1u << 3 | 1u << 6 | 1u << 8;
+inline constexpr unsigned kShapesNotAfter = 1u << 0 | 1u << 4 | 1u << 7;
+
+// For the two-byte pairs that stand beside a character in its records, the
+// shapes of the indexed windows that reach over them there: shapes(a, b) is
+// 0 when a b stand there in no such window. One multiply and a probe or two,
+// however many pairs the records give.
+class NeighbourShapes {
+  public:
+    // Made from pairs and shape bits, pair << 16 | bit (repeats allowed).
+    explicit NeighbourShapes(std::vector<std::uint32_t> pairShapes = {});
+
+    unsigned shapes(char a, char b) const {
+        if (slots_.empty()) return 0;
+        const std::uint32_t pair = pairOf(a, b);
+        for (std::size_t i = homeOf(pair);; i = (i + 1) & mask_) {
+            const std::uint32_t slot = slots_[i];
+            if (slot == 0) return 0;  // a taken slot never has an empty mask
+            if (slot >> 16 == pair) return slot & 0xFFFF;
+        }
+    }
+
+    static std::uint32_t pairOf(char a, char b) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(a) << 8 |
+                                          static_cast<unsigned char>(b));
+    }
+
+  private:
+    std::size_t homeOf(std::uint32_t pair) const {
+        return static_cast<std::size_t>(((pair + 1) * 0x9E3779B1u) >> shift_) & mask_;
+    }
+
+    std::vector<std::uint32_t> slots_;  // pair << 16 | shapes, 0 when free
+    std::size_t mask_ = 0;
+    unsigned shift_ = 0;
+};
+
 class PhraseWindows {
   public:
     // `records` are the phrase records of the two-byte character `code`.
@@ -61,6 +108,13 @@ class PhraseWindows {
     // says no, no window reaching over those bytes can be found. One bit
     // test each, for callers that look at most characters of a text.
     const NeighbourBits& neighbours() const { return neighbours_; }
+
+    // The same answer made exact, by shape: the shapes of the indexed
+    // windows that hold `a b` right before (after) the character's two
+    // bytes. A window of any other shape holding those bytes there cannot
+    // be found, however many phrases the records hold.
+    unsigned shapesBefore(char a, char b) const { return before_.shapes(a, b); }
+    unsigned shapesAfter(char a, char b) const { return after_.shapes(a, b); }
 
   private:
     // The places of one window width: open addressing over 32-bit slots,
@@ -81,8 +135,10 @@ class PhraseWindows {
     std::uint32_t placeMask_ = 0;
     Table tables_[3];  // windows of 4, 6 and 8 bytes
     NeighbourBits neighbours_;
+    NeighbourShapes before_;
+    NeighbourShapes after_;
     // The start of the line in effect at every kLineBlock-th byte.
-    static constexpr std::size_t kLineBlock = 256;
+    static constexpr std::size_t kLineBlock = 32;
     std::vector<std::uint32_t> lineAtBlock_;
 };
 

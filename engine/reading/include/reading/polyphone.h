@@ -16,6 +16,9 @@ enum class PhraseTable { standard, alt };
 struct PolyphoneReading {
     std::string reading;  // the reading line's syllable
     std::string second;   // reading of a following equal character, when the phrase gives one
+    // Where `reading` stands in the records it came from: equal places give
+    // equal readings, so a caller may keep what it made of one by place.
+    const char* place = nullptr;
 };
 
 // The records that list the phrases of `ch`: its phrase-map value, or every
