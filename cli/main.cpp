@@ -16,7 +16,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "codec/line_ends.h"
@@ -40,13 +39,6 @@
 namespace {
 
 constexpr const char* kProgram = "orvalis-cli";
-
-// The load's own message for a damaged table ("缺少文件!") names no file;
-// reportLoad names each file and what is wrong with it instead.
-class QuietReporter final : public orv::Reporter {
-  public:
-    void showMessage(std::string_view, std::string_view) override {}
-};
 
 int fail(const std::string& message, int status) {
     std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
@@ -121,13 +113,6 @@ std::string outputRefusal(const std::string& output, int inputFd) {
     return {};
 }
 
-// One thread per core, at most eight: beyond that the text boundary and the
-// output dominate.
-unsigned defaultThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : std::min(cores, 8u);
-}
-
 // Writes a short text whole; a failure is named with its reason.
 int writeOutput(const std::string& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
@@ -161,44 +146,19 @@ std::optional<std::filesystem::path> startFolderFor(const orv::cli::Options& opt
     return current;
 }
 
-// The tables a conversion reads: the first it cannot do without, the others
-// make it poorer when they are missing.
-std::vector<std::string> tablesRead(orv::Notation notation, std::uint32_t flags, bool big5) {
-    switch (notation) {
-        case orv::Notation::altNotation:
-            return {"e8.dat", "e7.dat"};
-        case orv::Notation::wubi86:
-        case orv::Notation::wubi98:
-            return {"e9.dat"};
-        case orv::Notation::kana:
-            // Kana come from the input method; only romaji need a table.
-            if (flags & orv::flag::hanziOnly) return {"e1.dat"};
-            return {};
-        default:
-            break;
-    }
-    std::vector<std::string> tables = {big5 ? "e6.dat" : "e3.dat", big5 ? "e5.dat" : "e2.dat"};
-    if (flags & orv::flag::bopomofo) tables.emplace_back("e4.dat");
-    return tables;
-}
-
 // Names every table the conversion reads that the load could not use; false
 // when the conversion cannot go on without it.
 bool reportLoad(const orv::LoadReport& report, const std::filesystem::path& dat,
-                const std::vector<std::string>& tables) {
+                const std::vector<orv::DatTable>& tables) {
     bool usable = true;
-    auto tell = [&](const std::vector<std::string>& names, const char* what) {
-        for (const std::string& name : names) {
-            const auto at = std::find(tables.begin(), tables.end(), name);
-            if (at == tables.end()) continue;
-            const bool needed = at == tables.begin();
-            usable = usable && !needed;
-            std::fprintf(stderr, "%s: %s%s %s\n", kProgram,
-                         needed ? "" : "warning: ", (dat / name).c_str(), what);
-        }
-    };
-    tell(report.missing, "is missing");
-    tell(report.damaged, "is damaged: it does not end as a table ends (cut short, or no table)");
+    for (const orv::DatTable table : tables) {
+        const orv::TableProblem* problem = report.find(table);
+        if (!problem) continue;
+        const bool needed = table == tables.front();
+        usable = usable && !needed;
+        std::fprintf(stderr, "%s: %s%s\n", kProgram,
+                     needed ? "" : "warning: ", orv::describeTableProblem(*problem, dat).c_str());
+    }
     return usable;
 }
 
@@ -402,9 +362,11 @@ int main(int argc, char** argv) {
                 break;
         }
     }
-    QuietReporter reporter;
+    // The load's own box for a damaged table is the dialog's; reportLoad
+    // names each file the conversion reads and what is wrong with it instead.
+    orv::SilentReporter reporter;
     const orv::LoadReport load = core.loadDictionaries(reporter);
-    if (!reportLoad(load, core.dataFolder(), tablesRead(core.notation(), flags, big5)))
+    if (!reportLoad(load, core.dataFolder(), core.tablesRead(flags)))
         return fail("cannot convert without the dictionaries", 1);
     reportLists(core, flags);
     if (flags & orv::flag::traditional) {
@@ -412,7 +374,7 @@ int main(int argc, char** argv) {
         core.setSimplifier(simplifier.get());
     }
 
-    const unsigned threads = options.threads.value_or(defaultThreads());
+    const unsigned threads = options.threads.value_or(orv::defaultConversionThreads());
     orv::cli::InputPieces input(inputFd, options.inputEncoding, threads);
     orv::ConvertOptions convert;
     convert.threads = threads;

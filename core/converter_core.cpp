@@ -1,5 +1,7 @@
 #include "core/converter_core.h"
 
+#include <algorithm>
+#include <thread>
 #include <utility>
 
 #include "dictionary/scrambled_file.h"
@@ -58,6 +60,42 @@ void ConverterCore::loadThirdToneSandhiList() {
         [&](CharDictionary& dict) { return readPlainFile(file, dict.thirdToneSandhi); });
 }
 
+unsigned defaultConversionThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores, 1u, 8u);
+}
+
+DriverOptions driverOptions(const ConversionJob& job, const ConvertOptions& options) {
+    DriverOptions driver;
+    driver.simplifier = job.simplifier;
+    driver.wordLists = job.wordLists.get();
+    driver.external = job.kana;
+    driver.progress = options.progress;
+    driver.threads = options.threads;
+    driver.keepPolyphoneChars = options.keepPolyphoneChars;
+    driver.afterLineEnd = options.afterLineEnd;
+    return driver;
+}
+
+std::vector<DatTable> ConverterCore::tablesRead(std::uint32_t flags) const {
+    switch (notation()) {
+        case Notation::altNotation:
+            return {DatTable::altCharReadings, DatTable::altPhrases};
+        case Notation::wubi86:
+        case Notation::wubi98:
+            return {DatTable::wubi};
+        case Notation::kana:
+            // Kana come from the input method; only romaji need a table.
+            if (flags & flag::hanziOnly) return {DatTable::kana};
+            return {};
+        case Notation::pinyin:
+            break;
+    }
+    std::vector<DatTable> tables = {DatTable::charReadings, DatTable::phrases};
+    if (flags & flag::bopomofo) tables.push_back(DatTable::bopomofo);
+    return tables;
+}
+
 Notation ConverterCore::notation() const {
     return chooseNotation(settings_.kanaMode, modes.wubiCodes, settings_.wubiVer,
                           modes.altNotation);
@@ -76,19 +114,9 @@ std::uint32_t ConverterCore::startFlags() const {
 
 bool ConverterCore::convertStream(std::string& input, std::uint32_t flags,
                                   const ConvertOptions& options, PieceSink& sink) {
-    const DictionarySnapshot dict = dictionaries_.current();
-    const EngineSwitches switches = engineSwitches();
-    std::shared_ptr<const SegmentationLists> words;
-    if (flags & flag::segmentation) words = wordLists_.lists();
-    DriverOptions driver;
-    driver.simplifier = environment_.simplifier;
-    driver.wordLists = words.get();
-    driver.external = environment_.kana;
-    driver.progress = options.progress;
-    driver.threads = options.threads;
-    driver.keepPolyphoneChars = options.keepPolyphoneChars;
-    driver.afterLineEnd = options.afterLineEnd;
-    return runConversionStream(*dict, switches, session_, input, flags, driver, sink);
+    const ConversionJob job = jobFor(flags);
+    return runConversionStream(*job.dictionary, job.switches, session_, input, flags,
+                               driverOptions(job, options), sink);
 }
 
 std::string ConverterCore::convert(std::string& input, std::uint32_t flags,
@@ -98,11 +126,11 @@ std::string ConverterCore::convert(std::string& input, std::uint32_t flags,
     return std::move(whole.text);
 }
 
-ConversionJob ConverterCore::job() {
+ConversionJob ConverterCore::jobFor(std::uint32_t flags) {
     ConversionJob job;
     job.dictionary = dictionaries_.current();
     job.switches = engineSwitches();
-    if (session_.lastFlags & flag::segmentation) job.wordLists = wordLists_.lists();
+    if (flags & flag::segmentation) job.wordLists = wordLists_.lists();
     job.simplifier = environment_.simplifier;
     job.kana = environment_.kana;
     return job;
@@ -111,13 +139,8 @@ ConversionJob ConverterCore::job() {
 std::string ConverterCore::convertWith(const ConversionJob& job, std::string input,
                                        std::uint32_t flags, std::string* preSegmentation) {
     ConversionSession session;
-    DriverOptions driver;
-    driver.simplifier = job.simplifier;
-    driver.wordLists = job.wordLists.get();
-    driver.external = job.kana;
-    driver.keepPolyphoneChars = false;
-    std::string result =
-        runConversion(*job.dictionary, job.switches, session, input, flags, driver);
+    std::string result = runConversion(*job.dictionary, job.switches, session, input, flags,
+                                       driverOptions(job, {.keepPolyphoneChars = false}));
     if (preSegmentation && (flags & flag::segmentation))
         *preSegmentation = std::move(session.preSegmentationText);
     return result;
@@ -143,7 +166,7 @@ PhraseAddition ConverterCore::addPhrases(std::string_view character, std::string
 }
 
 bool ConverterCore::savePhrases() {
-    return savePhraseFile(dictionaries_.current()->polyphonePhrases, dataFolder() / "e2.dat");
+    return savePhraseFile(dictionaries_.current()->polyphonePhrases, phraseFile());
 }
 
 }  // namespace orv

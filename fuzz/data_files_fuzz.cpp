@@ -129,11 +129,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const orv::LoadOptions loadOptions{false, (options & 1) != 0};
     const orv::LoadReport report = orv::loadDictionary(dict, dir.path(), loadOptions, reporter);
     for (std::size_t k = 0; k < 7; ++k) {
-        const auto listed = [&](const std::vector<std::string>& names) {
-            return std::find(names.begin(), names.end(), kFiles[k].name) != names.end();
-        };
-        if (listed(report.missing) == present[k] || listed(report.damaged) != damaged[k])
-            __builtin_trap();
+        const auto problem =
+            std::find_if(report.problems.begin(), report.problems.end(),
+                         [&](const orv::TableProblem& p) { return p.file == kFiles[k].name; });
+        const bool missing =
+            problem != report.problems.end() && problem->what == orv::ScrambledRead::missing;
+        const bool isDamaged = problem != report.problems.end() && orv::isDamaged(problem->what);
+        if (missing == present[k] || isDamaged != damaged[k]) __builtin_trap();
     }
     auto user = [&](std::size_t k) {
         return k < texts.size() ? userPart(texts[k]) : std::string();

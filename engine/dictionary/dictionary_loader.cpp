@@ -1,6 +1,7 @@
 #include "dictionary/dictionary_loader.h"
 
 #include <unordered_map>
+
 #include "dictionary/scrambled_file.h"
 #include "text/file_bytes.h"
 
@@ -13,19 +14,17 @@ namespace {
 constexpr std::string_view kIdeographicSpace = "\xA1\xA1";  // "　"
 constexpr std::string_view kMissingFile = "缺少文件!";
 
-void readDat(std::string& target, const std::filesystem::path& dat, const char* name,
-             Reporter& reporter, LoadReport& report) {
-    switch (readScrambledFile(target, dat / name)) {
-        case ScrambledRead::ok:
-            break;
-        case ScrambledRead::missing:
-            report.missing.emplace_back(name);
-            break;
-        case ScrambledRead::badTrailer:
-            report.damaged.emplace_back(name);
-            reporter.showMessage(kMissingFile, kMissingFile);
-            break;
-    }
+void readDat(std::string& target, const std::filesystem::path& dat, DatTable table,
+             const LoadOptions& options, Reporter& reporter, LoadReport& report) {
+    const char* name = datFileName(table, options.big5System);
+    std::error_code error;
+    const ScrambledRead read = readScrambledFile(target, dat / name, &error);
+    if (read == ScrambledRead::ok) return;
+    report.problems.push_back(TableProblem{table, name, read, error});
+    // The box names the file: "缺少文件!" alone leaves the user guessing which.
+    if (isDamaged(read))
+        reporter.showMessage(std::string(kMissingFile) + "\n" + (dat / name).string(),
+                             kMissingFile);
 }
 
 // A user's plain file with `shipped` after it: the file empty when absent,
@@ -69,6 +68,49 @@ void eachPhraseRecord(std::string_view text, Visit visit) {
 
 }  // namespace
 
+const char* datFileName(DatTable table, bool big5System) {
+    switch (table) {
+        case DatTable::charReadings:
+            return big5System ? "e6.dat" : "e3.dat";
+        case DatTable::phrases:
+            return big5System ? "e5.dat" : "e2.dat";
+        case DatTable::altCharReadings:
+            return "e8.dat";
+        case DatTable::altPhrases:
+            return "e7.dat";
+        case DatTable::kana:
+            return "e1.dat";
+        case DatTable::wubi:
+            return "e9.dat";
+        case DatTable::bopomofo:
+            return "e4.dat";
+    }
+    return "";
+}
+
+const TableProblem* LoadReport::find(DatTable table) const {
+    for (const TableProblem& problem : problems)
+        if (problem.table == table) return &problem;
+    return nullptr;
+}
+
+std::string describeTableProblem(const TableProblem& problem, const std::filesystem::path& dat) {
+    std::string text = (dat / problem.file).string();
+    switch (problem.what) {
+        case ScrambledRead::ok:
+            break;
+        case ScrambledRead::missing:
+            return text + " is missing";
+        case ScrambledRead::unreadable:
+            return text + " cannot be read: " + problem.error.message();
+        case ScrambledRead::truncated:
+            return text + " is damaged: it is shorter than a table's end mark (cut short)";
+        case ScrambledRead::badTrailer:
+            return text + " is damaged: it does not end as a table ends (cut short, or no table)";
+    }
+    return text;
+}
+
 void parsePhraseText(std::string_view text, PhraseMap& map) {
     map.clear();
     // Twice through the text: first the size of each value, so that every
@@ -105,12 +147,12 @@ LoadReport loadDictionary(CharDictionary& dict, const std::filesystem::path& sta
     LoadReport report;
     const std::filesystem::path dat = startFolder / "dat";
     ShippedTexts& shipped = dict.shipped;
-    readDat(shipped.charReadings, dat, options.big5System ? "e6.dat" : "e3.dat", reporter, report);
-    readDat(shipped.phrases, dat, options.big5System ? "e5.dat" : "e2.dat", reporter, report);
-    readDat(shipped.altCharReadings, dat, "e8.dat", reporter, report);
-    readDat(shipped.altPhrases, dat, "e7.dat", reporter, report);
-    readDat(dict.kanaReadings, dat, "e1.dat", reporter, report);
-    readDat(dict.wubiCodes, dat, "e9.dat", reporter, report);
+    readDat(shipped.charReadings, dat, DatTable::charReadings, options, reporter, report);
+    readDat(shipped.phrases, dat, DatTable::phrases, options, reporter, report);
+    readDat(shipped.altCharReadings, dat, DatTable::altCharReadings, options, reporter, report);
+    readDat(shipped.altPhrases, dat, DatTable::altPhrases, options, reporter, report);
+    readDat(dict.kanaReadings, dat, DatTable::kana, options, reporter, report);
+    readDat(dict.wubiCodes, dat, DatTable::wubi, options, reporter, report);
 
     // The user's own files come first, so their lines are found first. The
     // shipped part is kept apart so that a reload never joins a file twice.
@@ -122,7 +164,7 @@ LoadReport loadDictionary(CharDictionary& dict, const std::filesystem::path& sta
     parsePhraseText(phraseText, dict.polyphonePhrases);
 
     std::string bopomofoText;
-    readDat(bopomofoText, dat, "e4.dat", reporter, report);
+    readDat(bopomofoText, dat, DatTable::bopomofo, options, reporter, report);
     parseBopomofoText(bopomofoText, dict.bopomofo);
 
     if (options.thirdToneSandhi)

@@ -49,9 +49,16 @@ std::optional<std::string> unscrambleText(std::string_view fileBytes) {
     return text;
 }
 
-ScrambledRead readScrambledFile(std::string& target, const std::filesystem::path& path) {
-    std::optional<std::string> bytes = readFileBytes(path);
-    if (!bytes) return ScrambledRead::missing;
+ScrambledRead readScrambledFile(std::string& target, const std::filesystem::path& path,
+                                std::error_code* error) {
+    std::error_code why;
+    std::optional<std::string> bytes = readFileBytes(path, 0, &why);
+    if (!bytes) {
+        if (why == std::errc::no_such_file_or_directory) return ScrambledRead::missing;
+        if (error) *error = why;
+        return ScrambledRead::unreadable;
+    }
+    if (bytes->size() < sizeof kTrailer) return ScrambledRead::truncated;
     std::optional<std::string> text = unscrambleText(*bytes);
     if (!text) return ScrambledRead::badTrailer;
     target = std::move(*text);

@@ -1,5 +1,6 @@
 #include "text/file_bytes.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -12,9 +13,14 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
-std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t room) {
+std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t room,
+                                         std::error_code* error) {
+    auto failed = [error] {
+        if (error) *error = std::error_code(errno, std::generic_category());
+        return std::nullopt;
+    };
     File f(std::fopen(path.c_str(), "rb"));
-    if (!f) return std::nullopt;
+    if (!f) return failed();
     std::string bytes;
     // Read into a text of the file's size: one grown by doubling would copy
     // itself again and again and hold up to twice the file at the end. The
@@ -26,7 +32,7 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path, std:
     std::size_t got;
     while ((got = std::fread(buf, 1, sizeof buf, f.get())) > 0)
         bytes.append(buf, got);
-    if (std::ferror(f.get())) return std::nullopt;
+    if (std::ferror(f.get())) return failed();
     return bytes;
 }
 

@@ -66,12 +66,14 @@ TEST_F(Core, AReloadKeepsWhatAMissingOrDamagedFileGaveBefore) {
     auto core = started();
     std::filesystem::remove(dat() / "e3.dat");
     LoadReport report = core->loadDictionaries(reporter);
-    EXPECT_EQ(report.missing.front(), "e3.dat");
+    ASSERT_NE(report.find(DatTable::charReadings), nullptr);
+    EXPECT_EQ(report.find(DatTable::charReadings)->what, ScrambledRead::missing);
     EXPECT_EQ(convert(*core, ZHONG, flag::toneDigits), "zhong1");
 
     ASSERT_TRUE(writeFileBytes(dat() / "e3.dat", "xx"));
     report = core->loadDictionaries(reporter);
-    EXPECT_EQ(report.damaged, std::vector<std::string>{"e3.dat"});
+    ASSERT_NE(report.find(DatTable::charReadings), nullptr);
+    EXPECT_EQ(report.find(DatTable::charReadings)->what, ScrambledRead::truncated);
     EXPECT_EQ(reporter.messages.size(), 1u);
     EXPECT_EQ(convert(*core, ZHONG, flag::toneDigits), "zhong1");
 }

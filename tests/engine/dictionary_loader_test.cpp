@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,8 +35,8 @@ class DatFolder : public ::testing::Test {
     void writePlain(const char* name, std::string_view bytes) {
         ASSERT_TRUE(writeFileBytes(start_.path() / "dat" / name, bytes));
     }
-    void load(LoadOptions options = {}) {
-        loadDictionary(dict_, start_.path(), options, reporter_);
+    LoadReport load(LoadOptions options = {}) {
+        return loadDictionary(dict_, start_.path(), options, reporter_);
     }
 
     std::string reading(const std::string& ch) const {
@@ -71,11 +72,74 @@ TEST_F(DatFolder, EachDamagedDatFileIsReportedOnceAndLoadingGoesOn) {
     writePlain("e4.dat", "");
     writeDat("e8.dat", hz::zhong + "zung1\n");
     load();
-    const std::pair<std::string, std::string> missing{"缺少文件!", "缺少文件!"};
-    EXPECT_EQ(reporter_.messages, (std::vector{missing, missing, missing}));
+    ASSERT_EQ(reporter_.messages.size(), 3u);
+    for (const auto& [text, caption] : reporter_.messages) {
+        EXPECT_TRUE(text.starts_with("缺少文件!\n")) << text;
+        EXPECT_EQ(caption, "缺少文件!");
+    }
     EXPECT_TRUE(dict_.charReadings.empty());
     EXPECT_TRUE(dict_.wubiCodes.empty());
     EXPECT_EQ(dict_.altCharReadings, hz::zhong + "zung1\n");
+}
+
+// A file that is not there, one that cannot be read and one that is there
+// but holds no table are told apart, and every report names the file by its
+// path; only a damaged file shows a box during the load.
+TEST_F(DatFolder, MissingUnreadableAndDamagedTablesAreToldApartByFile) {
+    const std::string table = scrambleText(hz::zhong + "zhong1\n");
+    struct Case {
+        const char* id;
+        std::function<void(const std::filesystem::path&)> make;  // makes dat/e3.dat, or not
+        ScrambledRead what;
+        const char* said;
+    } cases[] = {
+        {"missing", [](const std::filesystem::path&) {}, ScrambledRead::missing, "is missing"},
+        {"a folder",
+         [](const std::filesystem::path& file) { std::filesystem::create_directory(file); },
+         ScrambledRead::unreadable, "cannot be read: Is a directory"},
+        {"empty", [](const std::filesystem::path& file) { ASSERT_TRUE(writeFileBytes(file, "")); },
+         ScrambledRead::truncated, "is damaged: it is shorter than"},
+        {"cut inside the trailer",
+         [&](const std::filesystem::path& file) {
+             ASSERT_TRUE(writeFileBytes(file, table.substr(0, 3)));
+         },
+         ScrambledRead::truncated, "is damaged: it is shorter than"},
+        {"cut short by a byte",
+         [&](const std::filesystem::path& file) {
+             ASSERT_TRUE(writeFileBytes(file, table.substr(0, table.size() - 1)));
+         },
+         ScrambledRead::badTrailer, "is damaged: it does not end as a table ends"},
+        {"plain text",
+         [](const std::filesystem::path& file) { ASSERT_TRUE(writeFileBytes(file, "zhong1\n")); },
+         ScrambledRead::badTrailer, "is damaged: it does not end as a table ends"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        TempDir start;
+        const std::filesystem::path dat = start.path() / "dat";
+        std::filesystem::create_directory(dat);
+        ASSERT_TRUE(writeScrambledFile(hz::zhong + "zung1\n", dat / "e8.dat"));
+        c.make(dat / "e3.dat");
+        CharDictionary dict;
+        RecordingReporter reporter;
+        const LoadReport report = loadDictionary(dict, start.path(), {}, reporter);
+
+        const TableProblem* problem = report.find(DatTable::charReadings);
+        ASSERT_NE(problem, nullptr);
+        EXPECT_EQ(problem->file, "e3.dat");
+        EXPECT_EQ(problem->what, c.what);
+        EXPECT_EQ(report.find(DatTable::altCharReadings), nullptr);
+        const std::string path = (dat / "e3.dat").string();
+        EXPECT_TRUE(describeTableProblem(*problem, dat).starts_with(path + " " + c.said));
+        if (isDamaged(c.what)) {
+            ASSERT_EQ(reporter.messages.size(), 1u);
+            EXPECT_EQ(reporter.messages[0].first, "缺少文件!\n" + path);
+        } else {
+            EXPECT_TRUE(reporter.messages.empty());
+        }
+        EXPECT_TRUE(dict.charReadings.empty());
+        EXPECT_EQ(dict.altCharReadings, hz::zhong + "zung1\n");
+    }
 }
 
 TEST_F(DatFolder, DamagedDatFileOnReloadKeepsTheTableItHad) {

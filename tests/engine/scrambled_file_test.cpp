@@ -27,21 +27,27 @@ TEST(ScrambledFile, BadOrShortTrailerLeavesTargetAlone) {
     struct Case {
         const char* name;
         std::string bytes;
+        ScrambledRead read;
     } cases[] = {
-        {"empty", ""},
-        {"shorter than trailer", "abc"},
-        {"plain text", "hello world"},
-        {"damaged trailer", scrambleText("abc").substr(0, 6) + "x"},
+        {"empty", "", ScrambledRead::truncated},
+        {"shorter than trailer", "abc", ScrambledRead::truncated},
+        {"plain text", "hello world", ScrambledRead::badTrailer},
+        {"damaged trailer", scrambleText("abc").substr(0, 6) + "x", ScrambledRead::badTrailer},
     };
     for (const Case& c : cases) {
         auto path = dir.path() / "bad.dat";
         ASSERT_TRUE(writeFileBytes(path, c.bytes));
         std::string target = "kept";
-        EXPECT_EQ(readScrambledFile(target, path), ScrambledRead::badTrailer) << c.name;
+        EXPECT_EQ(readScrambledFile(target, path), c.read) << c.name;
         EXPECT_EQ(target, "kept") << c.name;
     }
     std::string target = "kept";
     EXPECT_EQ(readScrambledFile(target, dir.path() / "missing.dat"), ScrambledRead::missing);
+    EXPECT_EQ(target, "kept");
+    // The reason travels with the result, not through errno afterwards.
+    std::error_code error;
+    EXPECT_EQ(readScrambledFile(target, dir.path(), &error), ScrambledRead::unreadable);
+    EXPECT_EQ(error, std::errc::is_a_directory);
     EXPECT_EQ(target, "kept");
 }
 

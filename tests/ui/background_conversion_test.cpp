@@ -11,6 +11,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/small_dialogs.h"
 #include "main/control_ids.h"
+#include "main/result_stream.h"
 #include "reading/conversion_flags.h"
 #include "widgets/box_text.h"
 #include "widgets/polyphone_highlighter.h"
@@ -148,6 +149,40 @@ TEST_F(BackgroundConversionTest, ClearingStopsIt) {
     dialog->waitForConversion();
     EXPECT_TRUE(dialog->inputText().isEmpty());
     EXPECT_TRUE(dialog->resultText().isEmpty());
+}
+
+// The runner both faces share: a conversion started while another runs
+// drops it, so the pump hears only of the latest, until its owner takes it.
+TEST_F(BackgroundConversionTest, TheRunnerHandsOnOnlyTheLatestConversion) {
+    std::unique_ptr<BackgroundConversion> taken;
+    std::vector<const BackgroundConversion*> pumped;
+    QString result;
+    ConversionRunner* self = nullptr;
+    ConversionRunner runner(
+        [&](BackgroundConversion& conversion, BackgroundConversion::Ready ready) {
+            pumped.push_back(&conversion);
+            for (const QString& piece : ready.pieces)
+                result += piece;
+            if (ready.finished) taken = self->release();
+        });
+    self = &runner;
+    auto request = [&](const QString& input) {
+        BackgroundConversion::Request request;
+        request.job = core->job();
+        request.input = engineTextFromBox(input);
+        request.flags = 0x20A0;
+        request.threads = 2;
+        return request;
+    };
+    runner.start(request(text));
+    runner.start(request(u"银行行长\n"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taken != nullptr; }, 20000));
+    taken->join();
+    EXPECT_TRUE(taken->complete());
+    EXPECT_EQ(result, reference(u"银行行长\n"_s, 0x20A0));
+    for (const BackgroundConversion* conversion : pumped)
+        EXPECT_EQ(conversion, taken.get());
+    EXPECT_FALSE(runner.running());
 }
 
 TEST_F(BackgroundConversionTest, ClosingStopsItAndSavesTheOptions) {

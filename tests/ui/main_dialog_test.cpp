@@ -550,7 +550,9 @@ TEST_F(DialogTest, MissingOrDamagedDictionariesAreReportedInMessageBoxes) {
     std::ofstream(folder.path() / "dat" / "e3.dat", std::ios::binary) << "not a table";
     dialog->runCommand(command::reloadDictionaries);
     ASSERT_EQ(prompts.messages.size(), 2u);  // the damaged file, then what is missing
-    EXPECT_EQ(prompts.messages[0], u"缺少文件!"_s);
+    EXPECT_EQ(
+        prompts.messages[0],
+        u"缺少文件!\n"_s + QString::fromStdString((folder.path() / "dat" / "e3.dat").string()));
     EXPECT_FALSE(prompts.messages[1].contains(u"e3.dat"_s));
     EXPECT_TRUE(prompts.messages[1].contains(u"e9.dat"_s));
     prompts.messages.clear();

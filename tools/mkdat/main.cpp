@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
         std::string text;
         switch (orv::readScrambledFile(text, in)) {
             case orv::ScrambledRead::missing:
+            case orv::ScrambledRead::unreadable:
                 return fail("cannot read", in);
+            case orv::ScrambledRead::truncated:
             case orv::ScrambledRead::badTrailer:
                 return fail("not a scrambled file", in);
             case orv::ScrambledRead::ok:

@@ -160,8 +160,6 @@ ClipboardWatch::ClipboardWatch(MainDialog& dialog, ConverterCore& core,
         forgetTarget();
         captureOnly_ = false;
     });
-    pumpTimer_.setInterval(15);
-    connect(&pumpTimer_, &QTimer::timeout, this, &ClipboardWatch::pumpBackground);
 }
 
 ClipboardWatch::~ClipboardWatch() {
@@ -227,8 +225,7 @@ void ClipboardWatch::clipboardChanged() {
 void ClipboardWatch::convertAndPasteBack() {
     const std::uint32_t flags = core_.lastFlags();
     GbkText input = engineTextFromBox(dialog_.inputText());
-    if (background_) background_.reset();  // an older text's conversion is of no use now
-    pumpTimer_.stop();
+    runner_.reset();  // an older text's conversion is of no use now
     if (input.bytes.size() >= dialog_.backgroundThreshold()) {
         startBackground(std::move(input), flags);
         return;
@@ -250,26 +247,19 @@ void ClipboardWatch::startBackground(GbkText input, std::uint32_t flags) {
     request.job = core_.job();
     request.input = std::move(input);
     request.flags = flags;
-    request.threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 8u));
+    request.threads = defaultConversionThreads();
     request.keepPolyphones = (flags & flag::markPolyphones) != 0;
     backgroundText_.clear();
     dialog_.resultBox()->highlighter().clearCharacters();
     dialogConversionsAtStart_ = dialog_.conversionsAsked();
-    background_ = std::make_unique<BackgroundConversion>(std::move(request));
-    pumpTimer_.start();
+    runner_.start(std::move(request));
 }
 
-void ClipboardWatch::pumpBackground() {
-    if (!background_) {
-        pumpTimer_.stop();
-        return;
-    }
-    BackgroundConversion::Ready ready = background_->take();
+void ClipboardWatch::pumpBackground(BackgroundConversion&, BackgroundConversion::Ready ready) {
     for (const QString& piece : ready.pieces)
         backgroundText_ += piece;
     if (!ready.finished) return;
-    pumpTimer_.stop();
-    std::unique_ptr<BackgroundConversion> conversion = std::move(background_);
+    std::unique_ptr<BackgroundConversion> conversion = runner_.release();
     conversion->join();
     if (!conversion->complete()) return;
     const std::uint32_t flags = conversion->flags();

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "codec/text_codec.h"
+#include "main/result_stream.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/key_simulator.h"
 #include "platform/desktop/window_finder.h"
 
 namespace orv {
 
-class BackgroundConversion;
 class ConverterCore;
 class MainDialog;
 
@@ -65,7 +65,7 @@ class ClipboardWatch final : public QObject {
     bool captureOnly() const { return captureOnly_; }
     bool acceptsClipboardChange() const { return acceptClipboardChange_; }
     // A long clipboard text is being converted on another thread.
-    bool converting() const { return background_ != nullptr; }
+    bool converting() const { return runner_.running(); }
     bool clearPending() const { return clearTimer_.isActive(); }
 
     // How long a window has to put its copied text on the clipboard.
@@ -87,7 +87,7 @@ class ClipboardWatch final : public QObject {
     void clipboardChanged();
     void convertAndPasteBack();
     void startBackground(GbkText input, std::uint32_t flags);
-    void pumpBackground();
+    void pumpBackground(BackgroundConversion& conversion, BackgroundConversion::Ready ready);
     // Pastes `result` back; with `showInBoxes` the dialog's boxes show it too.
     void finishConversion(const GbkText& converted, QString result, std::uint32_t flags,
                           bool showInBoxes = true);
@@ -109,14 +109,16 @@ class ClipboardWatch final : public QObject {
     QTimer clearTimer_;  // timer 2
     QTimer copyWait_;    // the copied text is late
 
-    std::unique_ptr<BackgroundConversion> background_;
     // The dialog's count of conversions when the long one started: a
     // conversion the user asks for meanwhile (an option clicked) shows the
     // box's text in the newer way, and this result only goes back to the
     // other program.
     std::uint64_t dialogConversionsAtStart_ = 0;
     QString backgroundText_;
-    QTimer pumpTimer_;
+    ConversionRunner runner_{
+        [this](BackgroundConversion& conversion, BackgroundConversion::Ready ready) {
+            pumpBackground(conversion, std::move(ready));
+        }};
 };
 
 }  // namespace orv

@@ -147,15 +147,12 @@ MainDialog::MainDialog(ConverterCore& core, QWidget* parent)
     help->setContext(Qt::WindowShortcut);
     connect(help, &QShortcut::activated, this, [this] { runCommand(command::about); });
 
-    pumpTimer_.setInterval(15);
-    connect(&pumpTimer_, &QTimer::timeout, this, &MainDialog::pumpBackground);
-
     inputBox_->setPlainText(sampleText());
 }
 
 MainDialog::~MainDialog() {
     watch_.reset();
-    background_.reset();
+    runner_.reset();
     if (simplifier_) core_.setSimplifier(nullptr);
 }
 
@@ -542,10 +539,15 @@ void MainDialog::loadDictionaries() {
     const LoadReport report = core_.loadDictionaries(*prompts_);
     // Without its tables the program shows its texts unconverted; started
     // in the wrong folder, the user learns where the tables were looked for.
+    // A damaged file was shown by the load itself, naming it.
     QStringList missing;
-    for (const std::string& name : report.missing)
-        if (name.ends_with(".dat"))
-            missing.append(QString::fromStdString((core_.dataFolder() / name).string()));
+    for (const TableProblem& problem : report.problems) {
+        if (isDamaged(problem.what)) continue;
+        QString line = QString::fromStdString((core_.dataFolder() / problem.file).string());
+        if (problem.what == ScrambledRead::unreadable)
+            line += u": "_s + QString::fromStdString(problem.error.message());
+        missing.append(line);
+    }
     if (missing.isEmpty()) return;
     const QString text = u"找不到数据文件:\n"_s + missing.join(u'\n');
     const QByteArray utf8 = text.toUtf8();
@@ -782,8 +784,7 @@ bool MainDialog::restoreKeptInput() {
 void MainDialog::done(int result) {
     if (!closing_) {
         closing_ = true;
-        pumpTimer_.stop();
-        background_.reset();
+        runner_.reset();
         backlog_.clear();
         stopCapture();
         stopClipboardWatch();

@@ -26,6 +26,7 @@
 #include "codec/text_codec.h"
 #include "core/converter_core.h"
 #include "main/control_map.h"
+#include "main/result_stream.h"
 #include "platform/desktop/capture_service.h"
 
 class QAbstractButton;
@@ -41,7 +42,6 @@ class QToolButton;
 
 namespace orv {
 
-class BackgroundConversion;
 class BoxSplitter;
 class ClipboardWatch;
 struct ReplacementServices;
@@ -221,7 +221,7 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     // Conversion.
     void convertNow(GbkText input, std::uint32_t flags);
     void startBackground(GbkText input, std::uint32_t flags);
-    void pumpBackground();
+    void pumpBackground(BackgroundConversion& conversion, BackgroundConversion::Ready ready);
     void finishBackground();
     void showResult(const QString& text);
     // The controls and the core go back to the options of the result shown.
@@ -298,8 +298,10 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     std::filesystem::path keptInputFile_;
 
     std::size_t backgroundThreshold_;
-    std::unique_ptr<BackgroundConversion> background_;
-    QTimer pumpTimer_;
+    ConversionRunner runner_{
+        [this](BackgroundConversion& conversion, BackgroundConversion::Ready ready) {
+            pumpBackground(conversion, std::move(ready));
+        }};
     std::deque<QString> backlog_;            // pieces taken but not yet shown
     bool backgroundDone_ = false;            // the running conversion made its last piece
     Placeholders segmentationPlaceholders_;  // of the text kept before segmenting

@@ -88,12 +88,6 @@ QColor qColour(std::uint32_t bgr) {
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-// One thread per core, at most eight (as the command line).
-unsigned conversionThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : std::min(cores, 8u);
-}
-
 // A settings file that is there but cannot be read (a folder, no read
 // permission) leaves the defaults in force: said once, at start, since every
 // later write to it is refused rather than replacing it with the defaults.
@@ -143,20 +137,20 @@ void MainDialog::setControlsFromFlags(std::uint32_t flags) {
 }
 
 bool MainDialog::isConverting() const {
-    return background_ != nullptr;
+    return runner_.running();
 }
 
 void MainDialog::waitForConversion() {
-    while (background_) {
+    while (runner_.running()) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (background_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (runner_.running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
 void MainDialog::stopConversion() {
-    if (!background_) return;
+    if (!runner_.running()) return;
     // Its thread ends at its next piece; the pump shows nothing more of it.
-    background_->cancel();
+    runner_.conversion()->cancel();
     convertAgain_ = false;
 }
 
@@ -189,9 +183,9 @@ void MainDialog::prepareHighlighter(std::uint32_t flags) {
 
 void MainDialog::convertText() {
     ++conversionsAsked_;
-    if (background_) {
+    if (runner_.running()) {
         // The running conversion stops at its next piece; this one follows.
-        background_->cancel();
+        runner_.conversion()->cancel();
         convertAgain_ = true;
         return;
     }
@@ -281,7 +275,7 @@ void MainDialog::startBackground(GbkText input, std::uint32_t flags) {
     else
         request.input = std::move(input);
     request.flags = flags;
-    request.threads = conversionThreads();
+    request.threads = defaultConversionThreads();
     request.keepPolyphones = (flags & flag::markPolyphones) != 0;
 
     prepareHighlighter(flags);
@@ -290,23 +284,18 @@ void MainDialog::startBackground(GbkText input, std::uint32_t flags) {
     backlog_.clear();
     backgroundDone_ = false;
     inputRevision_ = inputBox_->document()->revision();
-    background_ = std::make_unique<BackgroundConversion>(std::move(request));
+    runner_.start(std::move(request));
     // Busy until the conversion knows how many steps it has: the text is
     // still being encoded.
     progressBar_->show(0);
-    pumpTimer_.start();
 }
 
-void MainDialog::pumpBackground() {
-    if (!background_) {
-        pumpTimer_.stop();
-        return;
-    }
+void MainDialog::pumpBackground(BackgroundConversion& conversion,
+                                BackgroundConversion::Ready ready) {
     QElapsedTimer clock;
     clock.start();
-    BackgroundConversion::Ready ready = background_->take();
     backgroundDone_ = backgroundDone_ || ready.finished;
-    if (background_->cancelled()) {
+    if (conversion.cancelled()) {
         backlog_.clear();
     } else {
         for (QString& piece : ready.pieces)
@@ -316,7 +305,7 @@ void MainDialog::pumpBackground() {
                 progressBar_->show(ready.progressMaximum);
             progressBar_->setValue(std::min(ready.progressPosition, ready.progressMaximum));
         }
-        if (resultBox_->highlighter().addCharacters(background_->polyphones()))
+        if (resultBox_->highlighter().addCharacters(conversion.polyphones()))
             resultBox_->viewport()->update();
         if (!backlog_.empty()) {
             QTextCursor end(resultBox_->document());
@@ -331,8 +320,7 @@ void MainDialog::pumpBackground() {
 }
 
 void MainDialog::finishBackground() {
-    pumpTimer_.stop();
-    std::unique_ptr<BackgroundConversion> conversion = std::move(background_);
+    std::unique_ptr<BackgroundConversion> conversion = runner_.release();
     conversion->join();
     progressBar_->hide();
     resultBox_->setUndoRedoEnabled(true);

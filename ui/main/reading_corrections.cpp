@@ -235,8 +235,8 @@ void ReadingCorrections::addPhrases() {
     PhraseAddDialog phrases(core_, dialog_.prompts(), &dialog_);
     if (phrases.exec() != QDialog::Accepted) return;
     if (!core_.savePhrases()) {
-        const std::filesystem::path file = core_.dataFolder() / "e2.dat";
-        tell(u"无法写入 %1, 词组没有保存!"_s.arg(QString::fromStdString(file.string())));
+        tell(u"无法写入 %1, 词组没有保存!"_s.arg(
+            QString::fromStdString(core_.phraseFile().string())));
     }
 }
 

@@ -86,13 +86,10 @@ void BackgroundConversion::run() {
         placeholders_ = request_.input.placeholders;
     }
     ConversionSession session;
-    DriverOptions options;
-    options.simplifier = request_.job.simplifier;
-    options.wordLists = request_.job.wordLists.get();
-    options.external = request_.job.kana;
-    options.progress = &progress_;
-    options.threads = request_.threads;
-    options.keepPolyphoneChars = request_.keepPolyphones;
+    const DriverOptions options =
+        driverOptions(request_.job, {.progress = &progress_,
+                                     .threads = request_.threads,
+                                     .keepPolyphoneChars = request_.keepPolyphones});
     const bool whole = runConversionStream(*request_.job.dictionary, request_.job.switches, session,
                                            request_.input.bytes, request_.flags, options, *this);
     std::lock_guard lock(mutex_);
@@ -128,6 +125,31 @@ BackgroundConversion::Ready BackgroundConversion::take() {
 
 void BackgroundConversion::join() {
     if (thread_.joinable()) thread_.join();
+}
+
+ConversionRunner::ConversionRunner(Pump pump) : pump_(std::move(pump)) {
+    timer_.setInterval(kTickMs);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+}
+
+void ConversionRunner::start(BackgroundConversion::Request request) {
+    conversion_ = std::make_unique<BackgroundConversion>(std::move(request));
+    timer_.start();
+}
+
+std::unique_ptr<BackgroundConversion> ConversionRunner::release() {
+    timer_.stop();
+    return std::move(conversion_);
+}
+
+void ConversionRunner::tick() {
+    if (!conversion_) {
+        timer_.stop();
+        return;
+    }
+    // The pump may release the conversion or start another: nothing here
+    // touches it afterwards.
+    pump_(*conversion_, conversion_->take());
 }
 
 }  // namespace orv

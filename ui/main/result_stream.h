@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <atomic>
 #include <bitset>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -131,6 +133,39 @@ class BackgroundConversion final : public ResultSink {
     bool complete_ = false;
 
     std::thread thread_;
+};
+
+// The one way a face runs a long conversion: on a thread of its own, with
+// what is ready handed to the owner on the owner's thread every few
+// milliseconds (the dialog's convert button and the clipboard watch).
+// One conversion at a time; starting another drops the one before.
+class ConversionRunner {
+  public:
+    // Gets what the conversion made since the last tick. The owner takes the
+    // conversion with release() when it is done with it; until then the
+    // ticks go on.
+    using Pump =
+        std::function<void(BackgroundConversion& conversion, BackgroundConversion::Ready ready)>;
+
+    explicit ConversionRunner(Pump pump);
+
+    void start(BackgroundConversion::Request request);
+    bool running() const { return conversion_ != nullptr; }
+    // The running conversion, or nullptr.
+    BackgroundConversion* conversion() { return conversion_.get(); }
+    // Stops the ticks and hands the conversion over (to be joined).
+    std::unique_ptr<BackgroundConversion> release();
+    // Stops the ticks and the conversion, and waits for its thread.
+    void reset() { release().reset(); }
+
+    static constexpr int kTickMs = 15;
+
+  private:
+    void tick();
+
+    Pump pump_;
+    std::unique_ptr<BackgroundConversion> conversion_;
+    QTimer timer_;
 };
 
 }  // namespace orv

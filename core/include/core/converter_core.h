@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/conversion_driver.h"
 #include "conversion/notation.h"
@@ -56,6 +57,15 @@ struct ConversionJob {
     const ExternalNotation* kana = nullptr;
 };
 
+// The one default for how many threads a long text is converted on: one per
+// core, at most eight (beyond that the text boundary and the output
+// dominate); at least one.
+unsigned defaultConversionThreads();
+
+// The one place the driver's options are filled: the services of `job` with
+// the face's progress, threads and wishes of `options`.
+DriverOptions driverOptions(const ConversionJob& job, const ConvertOptions& options);
+
 class ConverterCore {
   public:
     explicit ConverterCore(CoreEnvironment environment);
@@ -96,6 +106,10 @@ class ConverterCore {
     Notation notation() const;
     // The switches a conversion runs with now.
     EngineSwitches engineSwitches() const;
+    // The .dat tables a conversion with `flags` reads now: the first is the
+    // one it cannot do without, the others only make the result poorer when
+    // they are missing.
+    std::vector<DatTable> tablesRead(std::uint32_t flags) const;
     // The option word of the first start, or the one saved as "Type".
     std::uint32_t startFlags() const;
 
@@ -110,7 +124,7 @@ class ConverterCore {
     std::string convert(std::string& input, std::uint32_t flags, const ConvertOptions& options);
 
     // What a conversion of another text reads now (clipboard, captured word).
-    ConversionJob job();
+    ConversionJob job() { return jobFor(session_.lastFlags); }
     // Converts `input` with a job; `preSegmentation`, if given, receives the
     // text before segmentation. Changes no state of the core: safe on another
     // thread.
@@ -139,11 +153,18 @@ class ConverterCore {
     // once. Saved only by savePhrases.
     PhraseAddition addPhrases(std::string_view character, std::string_view reading,
                               std::string_view phrases);
-    // Writes the whole phrase map to dat/e2.dat. False when it cannot be written.
+    // Writes the whole phrase map to phraseFile(). False when it cannot be
+    // written.
     bool savePhrases();
+    // dat/e2.dat: added phrases go there on a Big5 system too.
+    std::filesystem::path phraseFile() const {
+        return dataFolder() / datFileName(DatTable::phrases, /*big5System=*/false);
+    }
 
   private:
     LoadOptions loadOptions() const;
+    // A job whose word lists are there when `flags` segment.
+    ConversionJob jobFor(std::uint32_t flags);
 
     CoreEnvironment environment_;
     SettingsFile settingsFile_;

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "dictionary/char_dictionary.h"
+#include "dictionary/scrambled_file.h"
 #include "text/reporter.h"
 
 namespace orv {
@@ -17,17 +19,39 @@ struct LoadOptions {
     bool thirdToneSandhi = false;  // also read dat/shangshengbiandiao.txt
 };
 
-// The .dat files a load could not use, by file name ("e3.dat").
-struct LoadReport {
-    std::vector<std::string> missing;
-    std::vector<std::string> damaged;
+// The tables read from the scrambled .dat files.
+enum class DatTable { charReadings, phrases, altCharReadings, altPhrases, kana, wubi, bopomofo };
+
+// The one place that names the file of each table ("e3.dat"); a Big5 system
+// reads its own readings and phrases.
+const char* datFileName(DatTable table, bool big5System);
+
+// A .dat file the load could not use.
+struct TableProblem {
+    DatTable table;
+    std::string file;       // its name in the dat folder ("e3.dat")
+    ScrambledRead what;     // missing, unreadable or damaged (truncated, badTrailer)
+    std::error_code error;  // the system's reason when unreadable
 };
 
-// Loads (or reloads) all tables from `startFolder`/dat. A missing file leaves
-// its table as it was; a damaged .dat file is reported through `reporter`
-// ("缺少文件!") and leaves its table as it was. Rebuilds the indexes.
+struct LoadReport {
+    std::vector<TableProblem> problems;
+
+    // The problem of `table`, or nullptr when it loaded.
+    const TableProblem* find(DatTable table) const;
+};
+
+// Loads (or reloads) all tables from `startFolder`/dat. A file that is
+// missing or cannot be read leaves its table as it was, silently; a damaged
+// .dat file leaves its table as it was and is shown through `reporter`
+// (caption "缺少文件!", the text naming the file). Every one is in the report.
+// Rebuilds the indexes.
 LoadReport loadDictionary(CharDictionary& dict, const std::filesystem::path& startFolder,
                           const LoadOptions& options, Reporter& reporter);
+
+// "dat/e3.dat is missing", "... cannot be read: <reason>", "... is damaged:
+// ...": what is wrong with a table's file, naming it by its path under `dat`.
+std::string describeTableProblem(const TableProblem& problem, const std::filesystem::path& dat);
 
 // Parses phrase text (blocks of "." + character, then reading lines) into
 // `map`, which is emptied first.

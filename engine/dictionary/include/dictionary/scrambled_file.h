@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace orv {
 
@@ -20,11 +21,24 @@ std::string scrambleText(std::string_view text);
 // at its first NUL byte.
 std::optional<std::string> unscrambleText(std::string_view fileBytes);
 
-enum class ScrambledRead { ok, missing, badTrailer };
+enum class ScrambledRead {
+    ok,
+    missing,     // no such file
+    unreadable,  // there, but it cannot be opened or read (a folder, no permission)
+    truncated,   // shorter than the trailer: cut short
+    badTrailer,  // the trailer does not decode: cut short elsewhere, or no table
+};
 
 // Reads and unscrambles `path`; on success replaces `target`. Otherwise the
-// target is left as it was.
-ScrambledRead readScrambledFile(std::string& target, const std::filesystem::path& path);
+// target is left as it was, and for `unreadable` `error` (when given) holds
+// the system's reason.
+ScrambledRead readScrambledFile(std::string& target, const std::filesystem::path& path,
+                                std::error_code* error = nullptr);
+
+// A damaged file: one that is there and read, but holds no table.
+constexpr bool isDamaged(ScrambledRead read) {
+    return read == ScrambledRead::truncated || read == ScrambledRead::badTrailer;
+}
 
 // Writes `text` to `path` in the scrambled format. False when the file cannot
 // be created or written.

@@ -6,13 +6,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace orv {
 
 // The file's bytes, or std::nullopt when it cannot be opened or read. The
 // text has room for `room` more bytes, so that something can be appended
-// without copying the whole.
-std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t room = 0);
+// without copying the whole. On failure `error` (when given) holds the
+// system's reason, taken at the call that failed.
+std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t room = 0,
+                                         std::error_code* error = nullptr);
 
 // Creates or truncates `path` and writes `bytes`; false on any failure.
 bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
