@@ -28,9 +28,8 @@ namespace {
 // A visitor that checks what the walk promises of each piece.
 class Checks final : public orv::RubyWalkVisitor {
   public:
-    void character(char c) override {
-        if (c == ' ') __builtin_trap();
-    }
+    // The text's own blanks come through as characters, so any byte may.
+    void character(char) override {}
     void sameText(std::string_view text) override {
         if (text.empty()) __builtin_trap();
     }
@@ -44,6 +43,25 @@ void checkOwnMarkup(std::string html, std::initializer_list<std::string_view> ma
         for (std::size_t at; (at = html.find(m)) != std::string::npos;)
             html.erase(at, m.size());
     if (html.find_first_of("<>") != std::string::npos) __builtin_trap();
+}
+
+// `css` with the inside of every quoted string taken out (a backslash
+// escapes the character after it): what is left is the block's structure.
+std::string withoutCssStrings(std::string_view css) {
+    std::string out;
+    bool quoted = false;
+    for (std::size_t i = 0; i < css.size(); ++i) {
+        const char c = css[i];
+        if (quoted && c == '\\') {
+            ++i;
+            continue;
+        }
+        if (c == '"') quoted = !quoted;
+        if (quoted && (c == '<' || c == '>')) __builtin_trap();
+        if (!quoted || c == '"') out += c;
+    }
+    if (quoted) __builtin_trap();  // a string left open
+    return out;
 }
 
 // The offset written after "`name`:" in the clipboard document's header.
@@ -83,12 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const orv::RubyPage page = orv::makeRubyPage(result, layout, options);
     checkOwnMarkup(page.body, {"<p class=\"orvalis\">", "<ruby><rb>", "</rb><rp>(</rp><rt>",
                                "</rt><rp>)</rp></ruby>", "<br>"});
-    // Whatever the font names, the style block read as UTF-8 holds the
-    // mark-up characters of a block with plain names, no more.
+    // Whatever the font names, the style block read as UTF-8 holds, outside
+    // its quoted strings, the mark-up characters of a block with plain names,
+    // no more (a name's '<' and '>' are escapes even inside its string).
     orv::ExportOptions plain = options;
     plain.fontNameHz = plain.fontNamePy = "x";
-    const std::string style = orv::gbkToUtf8(page.style);
-    const std::string plainStyle = orv::gbkToUtf8(orv::rubyStyleBlock(plain, layout));
+    const std::string style = withoutCssStrings(orv::gbkToUtf8(page.style));
+    const std::string plainStyle =
+        withoutCssStrings(orv::gbkToUtf8(orv::rubyStyleBlock(plain, layout)));
     for (const char c : std::string_view("<>{};"))
         if (std::count(style.begin(), style.end(), c) !=
             std::count(plainStyle.begin(), plainStyle.end(), c))
