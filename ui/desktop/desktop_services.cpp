@@ -49,8 +49,9 @@ void installDesktopServices(MainDialog& dialog, ConverterCore& core) {
     auto* holder = new DesktopHolder(dialog, std::move(*opening.services));
     const DesktopServices& services = holder->services();
     dialog.setCaptureService(&holder->capture());
-    dialog.setReplacementServices(
-        ReplacementServices{services.clipboard.get(), services.keys.get(), services.windows.get()});
+    dialog.setReplacementServices(ReplacementServices{services.clipboard.get(), services.keys.get(),
+                                                      services.windows.get(),
+                                                      services.selection.get()});
 }
 
 }  // namespace orv

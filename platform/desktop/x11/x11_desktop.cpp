@@ -210,6 +210,8 @@ class X11KeySimulator final : public KeySimulator {
                 return {XK_c};
             case SimulatedKey::v:
                 return {XK_v};
+            case SimulatedKey::insert:
+                return {XK_Insert};
         }
         return {};
     }
@@ -293,6 +295,27 @@ class X11WindowFinder final : public WindowFinder {
         if (attributes.map_state == IsViewable)
             XSetInputFocus(d, window, RevertToParent, CurrentTime);
         return !trap.failed();
+    }
+
+    bool hasFocus(ForeignWindowId id) override {
+        Display* d = display_.get();
+        ErrorTrap trap(d);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(d, &focus, &revert);
+        // Up from the focused window: the program may give the focus to a
+        // window inside its top-level one.
+        for (int depth = 0; depth < 32 && focus > PointerRoot; ++depth) {
+            if (focus == static_cast<Window>(id)) return true;
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(d, focus, &root, &parent, &children, &count)) return false;
+            if (children) XFree(children);
+            if (parent == root) return false;
+            focus = parent;
+        }
+        return false;
     }
 
   private:

@@ -25,6 +25,15 @@ class RecordingClipboard final : public Clipboard {
     void clear() override;
     bool holdsOwnText() override { return ownText_; }
     void watch(std::function<void()> changed) override { changed_ = std::move(changed); }
+    bool offerSelection(std::string_view utf8) override;
+    int ownTextRequests() override { return requests_; }
+    void keepContent() override;
+    void restoreContent() override;
+
+    // Another program asks for the text the program put up (a paste).
+    void takeOwnText() { ++requests_; }
+    // What offerSelection() offered last.
+    const std::optional<std::string>& selection() const { return selection_; }
 
     // Another program puts `utf8` on the clipboard (nothing: non-text data).
     void putForeignText(std::optional<std::string> utf8);
@@ -33,7 +42,8 @@ class RecordingClipboard final : public Clipboard {
 
     bool watching() const { return static_cast<bool>(changed_); }
     const std::optional<std::string>& content() const { return content_; }
-    // "set <text>", "clear", "foreign <text>", "read".
+    // "set <text>", "clear", "foreign <text>", "read", "keep", "restore
+    // <text>", "offer selection <text>".
     const std::vector<std::string>& log() const { return log_; }
     void clearLog() { log_.clear(); }
 
@@ -41,6 +51,9 @@ class RecordingClipboard final : public Clipboard {
     void notify();
 
     std::optional<std::string> content_;
+    std::optional<std::string> kept_;
+    std::optional<std::string> selection_;
+    int requests_ = 0;
     bool ownText_ = false;
     bool refuseWrites_ = false;
     std::function<void()> changed_;
@@ -112,6 +125,11 @@ class RecordingWindowFinder final : public WindowFinder {
   public:
     std::optional<ForeignWindow> windowUnderPointer() override;
     bool activate(ForeignWindowId window) override;
+    // The window activated last has the focus, unless a test gave it away.
+    bool hasFocus(ForeignWindowId window) override {
+        return !activated_.empty() && activated_.back() == window && !focusAway_;
+    }
+    void setFocusAway(bool away) { focusAway_ = away; }
 
     // The window under the pointer from now on (nothing: the desktop).
     void setUnderPointer(std::optional<ForeignWindow> window) { under_ = std::move(window); }
@@ -125,6 +143,7 @@ class RecordingWindowFinder final : public WindowFinder {
     std::vector<ForeignWindowId> closed_;
     std::vector<ForeignWindowId> activated_;
     int lookups_ = 0;
+    bool focusAway_ = false;
 };
 
 }  // namespace orv
