@@ -31,6 +31,10 @@ class ReadingWindow final : public QLabel {
     QPoint shownAt() const { return pointer_; }
 
   private:
+    static constexpr int kScreenMargin = 8;
+    static QRect screenArea(const QPoint& pointer);
+    void fitToScreen(const QPoint& pointer);
+
     QPoint pointer_;
 };
 
@@ -47,8 +51,8 @@ class DesktopCapture final : public QObject, public CaptureService {
     bool capturing() override { return capturing_; }
     void setColours(std::uint32_t backColour, std::uint32_t textColour) override;
     void setFontSize(int pixels) override;
-    void setHotkey(int keyCode, int modifierIndex) override;
-    void setHotkeyOn(bool on) override;
+    bool setHotkey(int keyCode, int modifierIndex) override;
+    bool setHotkeyOn(bool on) override;
 
     // What a press of Ctrl does: the reading of the selection shown near
     // the pointer; false when there is no selected text.

@@ -383,10 +383,13 @@ class X11GlobalHotkey final : public GlobalHotkey {
     }
     ~X11GlobalHotkey() override { ungrab(); }
 
-    void setKey(int virtualKey, int modifierIndex) override {
+    bool setKey(int virtualKey, int modifierIndex) override {
         virtualKey_ = virtualKey;
         modifierIndex_ = modifierIndex;
-        if (on_) on_ = grab();
+        if (!on_) return true;
+        ungrab();
+        on_ = grab();
+        return on_;
     }
 
     bool setEnabled(bool on) override {

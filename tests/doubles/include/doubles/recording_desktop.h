@@ -2,6 +2,7 @@
 // the program told it and lets a test play the user or another program.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,14 +64,18 @@ class RecordingClipboard final : public Clipboard {
 // Keeps what it was told; press() plays the user.
 class RecordingGlobalHotkey final : public GlobalHotkey {
   public:
-    void setKey(int virtualKey, int modifierIndex) override {
+    bool setKey(int virtualKey, int modifierIndex) override {
         key_ = virtualKey;
         modifiers_ = modifierIndex;
+        if (on_ && taken(key_)) on_ = false;
+        return on_ || !taken(key_);
     }
     bool setEnabled(bool on) override {
-        on_ = on;
-        return true;
+        on_ = on && !taken(key_);
+        return on_ == on;
     }
+    // Another program holds `virtualKey` (with any modifiers).
+    void takeElsewhere(int virtualKey) { takenKeys_.push_back(virtualKey); }
     void onPressed(std::function<void()> pressed) override { pressed_ = std::move(pressed); }
 
     // False when the hotkey is off.
@@ -84,7 +89,12 @@ class RecordingGlobalHotkey final : public GlobalHotkey {
     int modifiers() const { return modifiers_; }
 
   private:
+    bool taken(int key) const {
+        return std::find(takenKeys_.begin(), takenKeys_.end(), key) != takenKeys_.end();
+    }
+
     std::function<void()> pressed_;
+    std::vector<int> takenKeys_;
     bool on_ = false;
     int key_ = 0;
     int modifiers_ = 0;
