@@ -87,6 +87,14 @@ DesktopCapture::DesktopCapture(CaptureReceiver& receiver, GlobalHotkey& hotkey, 
     hotkey_.onPressed([this] { receiver_.onReplaceHotkey(false); });
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &DesktopCapture::poll);
+    shownOnce_.setSingleShot(true);
+    shownOnce_.setInterval(kShownOnceMs);
+    connect(&shownOnce_, &QTimer::timeout, this, [this] {
+        if (!capturing_)
+            window_.reset();
+        else if (window_)
+            window_->hide();
+    });
 }
 
 DesktopCapture::~DesktopCapture() {
@@ -139,8 +147,27 @@ void DesktopCapture::poll() {
         window_->hide();
 }
 
+bool DesktopCapture::showReadingOnce(const CaptureLook& look) {
+    if (!capturing_) {
+        look_ = look;
+        if (!window_) window_ = std::make_unique<ReadingWindow>();
+        window_->setLook(look_);
+    }
+    if (!showReading()) {
+        if (!capturing_) window_.reset();
+        return false;
+    }
+    shownOnce_.start();
+    return true;
+}
+
 bool DesktopCapture::showSelectionReading() {
-    if (!capturing_ || !window_) return false;
+    if (!capturing_) return false;
+    return showReading();
+}
+
+bool DesktopCapture::showReading() {
+    if (!window_) return false;
     std::optional<std::string> selected = selection_.selectedText();
     if (!selected) return false;
     QString text =

@@ -51,6 +51,7 @@ class DesktopCapture final : public QObject, public CaptureService {
     bool capturing() override { return capturing_; }
     void setColours(std::uint32_t backColour, std::uint32_t textColour) override;
     void setFontSize(int pixels) override;
+    bool showReadingOnce(const CaptureLook& look) override;
     bool setHotkey(int keyCode, int modifierIndex) override;
     bool setHotkeyOn(bool on) override;
 
@@ -65,8 +66,12 @@ class DesktopCapture final : public QObject, public CaptureService {
     // Selections longer than this many characters are read up to here.
     static constexpr int kSelectionCharacters = 200;
 
+    // How long a reading shown once stays.
+    static constexpr int kShownOnceMs = 5000;
+
   private:
     void poll();
+    bool showReading();
 
     CaptureReceiver& receiver_;
     GlobalHotkey& hotkey_;
@@ -77,6 +82,7 @@ class DesktopCapture final : public QObject, public CaptureService {
     bool controlWasHeld_ = false;
     std::unique_ptr<ReadingWindow> window_;
     QTimer poll_;
+    QTimer shownOnce_;
 };
 
 }  // namespace orv

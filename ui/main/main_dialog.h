@@ -173,6 +173,10 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     // The replacement hotkey could not be had: watching goes off, the user
     // is told which key is taken and may choose another.
     void hotkeyTaken();
+    // What the hotkey and the Ctrl key do, asked for by a command: work
+    // whether the check boxes are ticked or not.
+    void replaceSelectionNow();
+    void showSelectionReadingNow();
 
     ConverterCore& core() const { return core_; }
 

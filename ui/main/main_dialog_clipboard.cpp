@@ -70,6 +70,15 @@ void MainDialog::stopClipboardWatch() {
     watch_->stop();
 }
 
+void MainDialog::replaceSelectionNow() {
+    if (watch_) watch_->hotkeyPressed(false);
+}
+
+void MainDialog::showSelectionReadingNow() {
+    const AppSettings& s = core_.settings();
+    if (capture_) capture_->showReadingOnce(CaptureLook{s.bkColor, s.textColor, s.fontSize});
+}
+
 long MainDialog::onReplaceHotkey(bool captureOnly) {
     if (watch_ && watch_->watching()) watch_->hotkeyPressed(captureOnly);
     return 0;

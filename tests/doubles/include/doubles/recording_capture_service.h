@@ -29,6 +29,10 @@ class RecordingCaptureService final : public CaptureService {
     bool capturing() override { return capturing_; }
     void setColours(std::uint32_t backColour, std::uint32_t textColour) override;
     void setFontSize(int pixels) override;
+    bool showReadingOnce(const CaptureLook&) override {
+        record("showReadingOnce", {});
+        return true;
+    }
     bool setHotkey(int keyCode, int modifierIndex) override;
     bool setHotkeyOn(bool on) override;
 

@@ -28,6 +28,10 @@ class CaptureService {
     virtual bool capturing() = 0;
     virtual void setColours(std::uint32_t backColour, std::uint32_t textColour) = 0;
     virtual void setFontSize(int pixels) = 0;
+    // Shows the reading of the selected text once, for a while, whether
+    // capture runs or not (a command bound to a key asks for it); false
+    // when nothing is selected.
+    virtual bool showReadingOnce(const CaptureLook& look) = 0;
 
     // The hotkey: a Windows virtual-key code and a modifier index (0 Ctrl,
     // 1 Ctrl+Shift, 2 Ctrl+Alt, 3 Alt+Shift). A press reaches the
@@ -47,6 +51,7 @@ class NoCaptureService final : public CaptureService {
     bool capturing() override { return false; }
     void setColours(std::uint32_t, std::uint32_t) override {}
     void setFontSize(int) override {}
+    bool showReadingOnce(const CaptureLook&) override { return false; }
     bool setHotkey(int, int) override { return true; }
     bool setHotkeyOn(bool on) override { return !on; }
 };
