@@ -68,7 +68,7 @@ class Program {
         pid_ = spawn(argv, fs::path(ORVALIS_ARTEFACTS) / (name + ".log"), {},
                      {"LC_ALL=C.UTF-8", "NO_AT_BRIDGE=1", "GTK_A11Y=none"});
         // The window that names the process: the one the program shows.
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 window_ = run("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
                               " 2>/dev/null | tail -1");
@@ -108,7 +108,8 @@ class ClipboardOwner {
         std::vector<std::string> argv = {ORVALIS_TEXT_FIELD, state_.string(), "x", "--clipboard",
                                          text};
         pid_ = spawn(argv, fs::path(ORVALIS_ARTEFACTS) / "clipboard-owner.log");
-        QTest::qWaitFor([&] { return fs::exists(state_) && fs::file_size(state_) > 0; }, 10000);
+        (void)QTest::qWaitFor([&] { return fs::exists(state_) && fs::file_size(state_) > 0; },
+                              10000);
     }
     ~ClipboardOwner() { stop(pid_); }
 
@@ -150,7 +151,10 @@ class RealProgramsTest : public DialogTest {
         click(control::screenCapture);
         auto* capture = dynamic_cast<DesktopCapture*>(dialog->captureService());
         ASSERT_NE(capture, nullptr);
-        program.xdo("key --clearmodifiers ctrl");
+        // Held as a hand holds it: the key is looked at every 40 ms.
+        program.xdo("keydown ctrl");
+        QTest::qWait(200);
+        program.xdo("keyup ctrl");
         ReadingWindow* window = capture->readingWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
@@ -181,6 +185,8 @@ TEST_F(RealProgramsTest, Mousepad) {
     editor.xdo("key --clearmodifiers ctrl+a");
     editor.xdo("key ctrl+0");
     const QString converted = reference(u"中文"_s, 160);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->resultText() == converted; }, 5000))
+        << dialog->inputText().toStdString();
     expectClipboardBack(u"mine"_s);
     EXPECT_TRUE(editor.hasFocus());
     editor.xdo("key --clearmodifiers ctrl+s");
@@ -229,8 +235,13 @@ TEST_F(RealProgramsTest, Xterm) {
 
 TEST_F(RealProgramsTest, XfceTerminal) {
     startWatching();
-    std::vector<std::string> argv = {"xfce4-terminal", "--disable-server", "--geometry",
-                                     "60x5+50+50", "-x"};
+    std::vector<std::string> argv = {"xfce4-terminal",
+                                     "--disable-server",
+                                     "--hide-menubar",
+                                     "--hide-toolbar",
+                                     "--geometry",
+                                     "60x5+50+50",
+                                     "-x"};
     for (const std::string& a : lineReader(files_.path()))
         argv.push_back(a);
     Program terminal(argv, "xfce4-terminal");
