@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <chrono>
 #include <cstdlib>
@@ -119,6 +120,22 @@ TEST_F(X11DesktopTest, ATextAnotherProgramPutsOnTheClipboardIsConverted) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->inputText() == u"中国人"_s; }, 10000))
         << dialog->inputText().toStdString();
     EXPECT_EQ(dialog->resultText(), reference(u"中国人"_s, 160));
+}
+
+// The dialog's own copy command puts the result on the clipboard while
+// watching: it is never taken in as new input (which would convert the
+// readings again).
+TEST_F(X11DesktopTest, TheDialogsOwnCopyIsNoNewInput) {
+    startOnDesktop("Type=160");
+    click(control::clipboardWatch);
+    dialog->setInputText(u"银行"_s);
+    dialog->convertText();
+    const QString result = dialog->resultText();
+    button(control::copyButton)->click();
+    QTest::qWait(500);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), result);
+    EXPECT_EQ(dialog->inputText(), u"银行"_s);
+    EXPECT_EQ(dialog->resultText(), result);
 }
 
 TEST_F(X11DesktopTest, TheHotkeyReplacesTheSelectionOfAnotherProgram) {
