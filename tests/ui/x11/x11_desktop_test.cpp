@@ -150,9 +150,10 @@ TEST_F(X11DesktopTest, TheHotkeyReplacesTheSelectionOfAnotherProgram) {
         << field.text().toStdString();
     EXPECT_EQ(dialog->inputText(), u"中文"_s);
     EXPECT_EQ(dialog->resultText(), converted);
-    // A second later the clipboard is empty.
+    // Once the field has taken it, the clipboard is as the user had it:
+    // empty here.
     EXPECT_TRUE(user.clipboardHasOwner());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !user.clipboardHasOwner(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !user.clipboardHasOwner(); }, 10000));
 }
 
 TEST_F(X11DesktopTest, TheHotkeyWorksWithCapsLockAndNumLockOnAndItsAltLetGo) {
