@@ -84,4 +84,31 @@ inline XServer startXvfb(const std::filesystem::path& log) {
     return server;
 }
 
+// A D-Bus session bus of a test's own.
+struct SessionBus {
+    pid_t pid = -1;
+    std::string address;  // empty when no bus could be started
+};
+
+// Starts dbus-daemon, which names its address on a pipe.
+inline SessionBus startSessionBus(const std::filesystem::path& log) {
+    SessionBus bus;
+    int names[2];
+    if (::pipe(names) != 0) return bus;
+    bus.pid = spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                     "--print-address=" + std::to_string(names[1])},
+                    log);
+    ::close(names[1]);
+    pollfd ready{names[0], POLLIN, 0};
+    char c;
+    while (::poll(&ready, 1, 15000) > 0 && ::read(names[0], &c, 1) == 1 && c != '\n')
+        bus.address.push_back(c);
+    ::close(names[0]);
+    if (bus.address.empty()) {
+        stop(bus.pid);
+        bus.pid = -1;
+    }
+    return bus;
+}
+
 }  // namespace orv::test

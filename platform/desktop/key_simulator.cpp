@@ -14,6 +14,8 @@ const char* simulatedKeyName(SimulatedKey key) {
             return "C";
         case SimulatedKey::v:
             return "V";
+        case SimulatedKey::insert:
+            return "Insert";
     }
     return "?";
 }

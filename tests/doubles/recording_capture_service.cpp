@@ -30,15 +30,17 @@ void RecordingCaptureService::setFontSize(int pixels) {
     record("setFontSize", {pixels});
 }
 
-void RecordingCaptureService::setHotkey(int keyCode, int modifierIndex) {
+bool RecordingCaptureService::setHotkey(int keyCode, int modifierIndex) {
     keyCode_ = keyCode;
     modifier_ = modifierIndex;
     record("setHotkey", {keyCode, modifierIndex});
+    return true;
 }
 
-void RecordingCaptureService::setHotkeyOn(bool on) {
+bool RecordingCaptureService::setHotkeyOn(bool on) {
     hookOn_ = on;
     record("setHotkeyOn", {on ? 1 : 0});
+    return true;
 }
 
 std::optional<std::string> RecordingCaptureService::sendCapturedWord(std::string_view word,

@@ -18,6 +18,7 @@ bool RecordingClipboard::setText(std::string_view utf8) {
     }
     content_ = std::string(utf8);
     ownText_ = true;
+    requests_ = 0;
     log_.push_back("set " + *content_);
     notify();
     return true;
@@ -28,6 +29,25 @@ void RecordingClipboard::clear() {
     ownText_ = false;
     log_.push_back("clear");
     notify();
+}
+
+bool RecordingClipboard::offerSelection(std::string_view utf8) {
+    if (refuseWrites_) return false;
+    selection_ = std::string(utf8);
+    requests_ = 0;
+    log_.push_back("offer selection " + *selection_);
+    return true;
+}
+
+void RecordingClipboard::keepContent() {
+    kept_ = content_;
+    log_.push_back("keep");
+}
+
+void RecordingClipboard::restoreContent() {
+    content_ = kept_;
+    ownText_ = false;
+    log_.push_back("restore " + content_.value_or("<nothing>"));
 }
 
 void RecordingClipboard::putForeignText(std::optional<std::string> utf8) {

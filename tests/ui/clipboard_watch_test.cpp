@@ -47,7 +47,8 @@ class ClipboardWatchTest : public DialogTest {
         start(settings);
         dialog->setCaptureService(&capture);
         capture.connect(dialog->captureReceiver());
-        dialog->setReplacementServices(ReplacementServices{&clipboard, &keys, &windows});
+        dialog->setReplacementServices(
+            ReplacementServices{&clipboard, &keys, &windows, &selection});
         if (onClipboard) clipboard.putForeignText(onClipboard);
         click(control::clipboardWatch);
         ASSERT_TRUE(clipboard.watching());
@@ -80,6 +81,7 @@ class ClipboardWatchTest : public DialogTest {
     RecordingClipboard clipboard;
     RecordingKeySimulator keys;
     RecordingWindowFinder windows;
+    RecordingSelectionReader selection;
     RecordingCaptureService capture;
 };
 
@@ -112,8 +114,9 @@ TEST_F(ClipboardWatchTest, EveryTextCopiedElsewhereIsConvertedWithTheLastOptions
     EXPECT_TRUE(keys.events().empty());
 }
 
-TEST_F(ClipboardWatchTest, TheHotkeyReplacesTheSelectionAndEmptiesTheClipboardASecondLater) {
-    startWatching("Type=160");
+TEST_F(ClipboardWatchTest, TheHotkeyReplacesTheSelectionAndPutsTheUsersClipboardBack) {
+    startWatching("Type=160", "mine");
+    clipboard.clearLog();
     replaceIn(kEditor, u"中文"_s);
     const QString converted = reference(u"中文"_s, 160);
     EXPECT_EQ(dialog->inputText(), u"中文"_s);
@@ -122,14 +125,28 @@ TEST_F(ClipboardWatchTest, TheHotkeyReplacesTheSelectionAndEmptiesTheClipboardAS
     Keys expected = kCopy;
     expected.insert(expected.end(), kPaste.begin(), kPaste.end());
     EXPECT_EQ(keys.events(), expected);
-    // The program's own text was not taken for a new one.
-    EXPECT_EQ(clipboard.log(), (Keys{"foreign 中文", "read", "set " + utf8(converted)}));
+    // The user's clipboard was kept before the copy replaced it, and the
+    // program's own text was not taken for a new one.
+    EXPECT_EQ(clipboard.log(), (Keys{"keep", "foreign 中文", "read", "set " + utf8(converted)}));
     EXPECT_TRUE(watch().acceptsClipboardChange());
     EXPECT_FALSE(watch().targetWindow().has_value());
 
-    ASSERT_TRUE(watch().clearPending());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !clipboard.content().has_value(); }, 3000));
-    EXPECT_EQ(clipboard.log().back(), "read");  // the emptied clipboard was looked at, no more
+    // Offered until the editor has taken it, however long that lasts.
+    ASSERT_TRUE(watch().restorePending());
+    QTest::qWait(ClipboardWatch::kTakenQuietMs + 300);
+    EXPECT_EQ(clipboard.content(), utf8(converted));
+    // Taken while a question of the editor has the focus (a terminal asking
+    // before it pastes a line end): offered until the answer.
+    windows.setFocusAway(true);
+    clipboard.takeOwnText();
+    QTest::qWait(ClipboardWatch::kTakenQuietMs + 300);
+    EXPECT_EQ(clipboard.content(), utf8(converted));
+    windows.setFocusAway(false);
+    clipboard.takeOwnText();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !watch().restorePending(); }, 3000));
+    EXPECT_EQ(clipboard.content(), "mine");
+    EXPECT_EQ(clipboard.log().back(), "restore mine");  // put back, not taken in as new input
+    EXPECT_EQ(dialog->inputText(), u"中文"_s);
     EXPECT_EQ(dialog->resultText(), converted);
 }
 
@@ -157,7 +174,7 @@ TEST_F(ClipboardWatchTest, CharactersOutsideGbkComeBackOnEveryClipboardPath) {
 
     // Capture only, then the next text on the clipboard goes back into the
     // window captured from.
-    ASSERT_TRUE(watch().clearPending());
+    ASSERT_TRUE(watch().restorePending());
     keys.clearEvents();
     replaceIn(kEditor, u"中国"_s, true);
     keys.clearEvents();
@@ -167,13 +184,51 @@ TEST_F(ClipboardWatchTest, CharactersOutsideGbkComeBackOnEveryClipboardPath) {
     EXPECT_EQ(clipboard.content(), pasted);
 }
 
-TEST_F(ClipboardWatchTest, WhatTheUserCopiesWithinTheSecondIsNotEmptied) {
-    startWatching();
+TEST_F(ClipboardWatchTest, WhatTheUserCopiesBeforeThePasteIsTakenStaysTheirs) {
+    startWatching("Type=0", "before");
     replaceIn(kEditor, u"中文"_s);
-    ASSERT_TRUE(watch().clearPending());
+    ASSERT_TRUE(watch().restorePending());
     clipboard.putForeignText("mine");
-    QTest::qWait(ClipboardWatch::kClearDelayMs + 200);
+    clipboard.takeOwnText();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !watch().restorePending(); }, 3000));
     EXPECT_EQ(clipboard.content(), "mine");
+}
+
+// Under Xwayland the compositor announces an emptied clipboard, and the
+// same text again; neither is new input.
+TEST_F(ClipboardWatchTest, AnEmptyOrUnchangedTextIsNoNewInput) {
+    startWatching("Type=0");
+    clipboard.putForeignText(u"中文"_s.toStdString());
+    ASSERT_EQ(dialog->inputText(), u"中文"_s);
+    dialog->setInputText(u"我写的"_s);
+    dialog->convertText();
+    const QString result = dialog->resultText();
+    clipboard.putForeignText("");
+    clipboard.putForeignText(u"中文"_s.toStdString());
+    EXPECT_EQ(dialog->inputText(), u"我写的"_s);
+    EXPECT_EQ(dialog->resultText(), result);
+    // The hotkey asks for its text: the same selection again is replaced.
+    keys.clearEvents();
+    replaceIn(kEditor, u"中文"_s);
+    EXPECT_EQ(dialog->inputText(), u"中文"_s);
+    EXPECT_EQ(keys.events().back(), "Ctrl up");
+    EXPECT_EQ(clipboard.content(), utf8(reference(u"中文"_s, 0)));
+}
+
+TEST_F(ClipboardWatchTest, ASelectionsTrailingLineEndIsPastedAsItWas) {
+    struct Case {
+        QString selection;
+        QString end;
+    };
+    const Case cases[] = {{u"中文\n"_s, u"\n"_s}, {u"中文\r\n"_s, u"\r\n"_s}, {u"中文"_s, {}}};
+    startWatching("Type=0\nMARKFRONT=<<\nMARKEND=>>");
+    click(control::layoutHanziLeft);
+    const QString plain = reference(u"中文"_s, flag::hanziLeft);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection.toStdString());
+        replaceIn(kEditor, c.selection);
+        EXPECT_EQ(clipboard.content(), utf8(u"<<"_s + plain + u">>"_s + c.end));
+    }
 }
 
 struct RefusedCase {
@@ -181,12 +236,10 @@ struct RefusedCase {
     std::optional<ForeignWindow> window;
 };
 
-TEST_F(ClipboardWatchTest, TheHotkeyDoesNothingOverNoWindowItsOwnOrAnUnknownClass) {
+TEST_F(ClipboardWatchTest, TheHotkeyDoesNothingOverNoWindowOrItsOwn) {
     const RefusedCase cases[] = {
         {"the desktop", std::nullopt},
         {"own window", ForeignWindow{0x3A00009, {"orvalis", "orvalis"}, true}},
-        {"file manager", ForeignWindow{0x3A00009, {"nautilus", "Org.gnome.Nautilus"}, false}},
-        {"no class", ForeignWindow{0x3A00009, {}, false}},
     };
     startWatching();
     for (const RefusedCase& c : cases) {
@@ -198,6 +251,55 @@ TEST_F(ClipboardWatchTest, TheHotkeyDoesNothingOverNoWindowItsOwnOrAnUnknownClas
         // The text still arrives as any copied text, and is pasted nowhere.
         EXPECT_EQ(dialog->inputText(), u"中文"_s);
         EXPECT_FALSE(watch().targetWindow().has_value());
+    }
+}
+
+// A program of an unknown class may take any key for anything: its
+// selection is read and converted in the dialog, and nothing is sent to it.
+TEST_F(ClipboardWatchTest, AnUnknownProgramsSelectionIsReadAndNoKeyIsSent) {
+    const RefusedCase cases[] = {
+        {"file manager", ForeignWindow{0x3A00009, {"nautilus", "Org.gnome.Nautilus"}, false}},
+        {"no class", ForeignWindow{0x3A0000A, {}, false}},
+    };
+    startWatching("Type=0", "mine");
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        selection.selection = u"长城"_s.toStdString();
+        windows.setUnderPointer(c.window);
+        ASSERT_TRUE(capture.sendHotkey(false));
+        EXPECT_EQ(dialog->inputText(), u"长城"_s);
+        EXPECT_EQ(dialog->resultText(), reference(u"长城"_s, 0));
+        EXPECT_TRUE(keys.events().empty());
+        EXPECT_TRUE(windows.activated().empty());
+        EXPECT_EQ(clipboard.content(), "mine");
+        EXPECT_FALSE(clipboard.selection().has_value());
+        dialog->setInputText(QString());
+    }
+}
+
+// In the xterm family Ctrl+Shift+C is an interrupt: nothing that copies is
+// sent; the selection is read, and the result offered as the selection and
+// pasted with Shift+Insert, with the hotkey's Ctrl let go first. The user's
+// clipboard is never touched.
+TEST_F(ClipboardWatchTest, TerminalsWithoutASafeCopyKeyGetTheirSelectionPastedWithShiftInsert) {
+    const ForeignWindow cases[] = {{0x3A00003, {"xterm", "XTerm"}, false},
+                                   {0x3A00004, {"urxvt", "URxvt"}, false}};
+    startWatching("Type=0", "mine");
+    for (const ForeignWindow& window : cases) {
+        SCOPED_TRACE(window.classNames.front());
+        keys.clearEvents();
+        keys.setHeld(SimulatedKey::control, true);  // the hotkey Ctrl+0 is still down
+        selection.selection = u"中文\n"_s.toStdString();
+        windows.setUnderPointer(window);
+        ASSERT_TRUE(capture.sendHotkey(false));
+        EXPECT_EQ(keys.events(),
+                  (Keys{"Ctrl up", "Shift down", "Insert down", "Insert up", "Shift up"}));
+        EXPECT_EQ(windows.activated().back(), window.id);
+        EXPECT_EQ(clipboard.selection(), utf8(reference(u"中文"_s, 0)) + "\n");
+        EXPECT_EQ(clipboard.content(), "mine");
+        clipboard.takeOwnText();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !watch().restorePending(); }, 3000));
+        EXPECT_EQ(clipboard.content(), "mine");
     }
 }
 
@@ -217,7 +319,11 @@ TEST_F(ClipboardWatchTest, TerminalsTakeCtrlShiftAndHeldModifiersAreReleasedFirs
     Keys bothCopy = {"Alt up", "Shift up"};
     bothCopy.insert(bothCopy.end(), kCopy.begin(), kCopy.end());
     const KeysCase cases[] = {
-        {"terminal", {0x3A00003, {"xterm", "XTerm"}, false}, {}, shiftCopy, shiftPaste},
+        {"terminal",
+         {0x3A00003, {"xfce4-terminal", "Xfce4-terminal"}, false},
+         {},
+         shiftCopy,
+         shiftPaste},
         {"listed class, other case", {0x3A00004, {"GEDIT"}, false}, {}, kCopy, kPaste},
         {"Ctrl+Alt hotkey", kEditor, {SimulatedKey::alt}, altCopy, kPaste},
         {"Alt+Shift hotkey", kEditor, {SimulatedKey::alt, SimulatedKey::shift}, bothCopy, kPaste},
@@ -273,7 +379,7 @@ TEST_F(ClipboardWatchTest, NoPasteIntoAClosedWindowNorWithAClipboardThatIsNotOur
     clipboard.putForeignText(u"中文"_s.toStdString());
     EXPECT_TRUE(keys.events().empty());  // Ctrl+V would paste the other program's text
     EXPECT_TRUE(watch().acceptsClipboardChange());
-    EXPECT_FALSE(watch().clearPending());
+    EXPECT_FALSE(watch().restorePending());
 }
 
 TEST_F(ClipboardWatchTest, AWindowThatCopiesNothingIsForgotten) {

@@ -3,9 +3,11 @@
 // the replacement hotkey reaching the dialog.
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include "desktop/clipboard_watch.h"
@@ -20,6 +22,7 @@
 #include "platform/desktop/key_simulator.h"
 #include "platform/desktop/selection_reader.h"
 #include "platform/desktop/window_finder.h"
+#include "settings/settings_writers.h"
 #include "widgets/box_text.h"
 
 namespace orv::test {
@@ -256,6 +259,66 @@ TEST_F(ReadingWindowTest, TheHotkeyReachesTheDialogOnlyWhileItIsOn) {
     click(control::clipboardWatch);
     EXPECT_FALSE(hotkey.press());
     dialog->setReplacementServices(ReplacementServices{});
+}
+
+// A hotkey held elsewhere (another program, a second instance): the user
+// is told which key, the check box shows that watching is off, and another
+// key chosen in the hotkey dialog is tried at once.
+TEST_F(ReadingWindowTest, AHotkeyThatCannotBeHadIsNamedAndAnotherOneOffered) {
+    startCapture("Type=0\nAcceKey=48\nCtrlKey=0");
+    RecordingClipboard clipboard;
+    RecordingWindowFinder windows;
+    dialog->setReplacementServices(ReplacementServices{&clipboard, &keys, &windows});
+    hotkey.takeElsewhere(0x30);
+    prompts.answers = {false};
+    click(control::clipboardWatch);
+    EXPECT_FALSE(button(control::clipboardWatch)->isChecked());
+    EXPECT_FALSE(dialog->clipboardWatch()->watching());
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_TRUE(prompts.questions[0].contains(u"Ctrl+0"_s)) << prompts.questions[0].toStdString();
+
+    int dialogRuns = 0;
+    dialog->setCommandHandler(command::hotkey, [&] {
+        ++dialogRuns;
+        writeHotkey(core->settingsFile(), core->settings(), 0x78, 2);  // Ctrl+Alt+F9
+    });
+    prompts.answers = {true};
+    click(control::clipboardWatch);
+    EXPECT_EQ(dialogRuns, 1);
+    EXPECT_TRUE(button(control::clipboardWatch)->isChecked());
+    EXPECT_TRUE(dialog->clipboardWatch()->watching());
+    EXPECT_TRUE(hotkey.enabled());
+    EXPECT_EQ(hotkey.key(), 0x78);
+    dialog->setReplacementServices(ReplacementServices{});
+}
+
+TEST_F(DialogTest, TheActiveHotkeyIsNamedInTheTooltipAndTheHotkeyDialog) {
+    start("AcceKey=120\nCtrlKey=2");
+    std::unique_ptr<QDialog> d(makeHotkeyDialog(*dialog, *core));
+    auto* current = d->findChild<QLabel*>(u"currentHotkey"_s);
+    ASSERT_NE(current, nullptr);
+    EXPECT_TRUE(current->text().contains(u"Ctrl+Alt+F9"_s)) << current->text().toStdString();
+    EXPECT_EQ(hotkeyText(0x30, 0), u"Ctrl+0"_s);
+}
+
+TEST_F(ReadingWindowTest, ALongReadingWrapsAndStaysOnTheScreen) {
+    startCapture("Type=160\nFontSize=24");
+    QString text;
+    for (int i = 0; i < 20; ++i)
+        text += u"中华人民共和国"_s;
+    selection.selection = text.toStdString();
+    ASSERT_TRUE(capture->showSelectionReading());
+    ReadingWindow* window = capture->readingWindow();
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry()))
+        << window->width() << "x" << window->height();
+    // Every character of the reading is inside the window: wrapped, not cut.
+    const QRect inside = window->contentsRect().adjusted(window->margin(), window->margin(),
+                                                         -window->margin(), -window->margin());
+    const QRect needed = window->fontMetrics().boundingRect(QRect(0, 0, inside.width(), 100000),
+                                                            Qt::TextWordWrap, window->text());
+    EXPECT_LE(needed.height(), inside.height());
+    EXPECT_GT(window->fontMetrics().horizontalAdvance(window->text()), area.width());
 }
 
 }  // namespace

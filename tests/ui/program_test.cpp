@@ -87,8 +87,11 @@ class ProgramTest : public ::testing::Test {
     }
 
     std::vector<std::string> displayEnvironment() const {
+        // No session bus: each run is a program of its own, never handed
+        // to one another test started.
         return {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb",
-                "XDG_RUNTIME_DIR=" + runtime_.path().string()};
+                "XDG_RUNTIME_DIR=" + runtime_.path().string(),
+                "DBUS_SESSION_BUS_ADDRESS=disabled:"};
     }
 
     // Runs the program until its first result is written, checks the window

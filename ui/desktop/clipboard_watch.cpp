@@ -1,6 +1,7 @@
 #include "desktop/clipboard_watch.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QWidget>
 #include <algorithm>
 #include <thread>
@@ -14,6 +15,8 @@
 #include "widgets/text_boxes.h"
 
 namespace orv {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -81,11 +84,8 @@ constexpr const char* kTextWindowClasses[] = {
     "pidgin",
 };
 
-// Terminals copy and paste with Ctrl+Shift+C and Ctrl+Shift+V: Ctrl+C
-// would stop the program running in them.
+// Terminals where Ctrl+Shift+C and Ctrl+Shift+V copy and paste.
 constexpr const char* kTerminalClasses[] = {
-    "xterm",
-    "uxterm",
     "gnome-terminal",
     "gnome-terminal-server",
     "konsole",
@@ -97,8 +97,6 @@ constexpr const char* kTerminalClasses[] = {
     "tilix",
     "alacritty",
     "kitty",
-    "urxvt",
-    "rxvt",
     "st",
     "st-256color",
     "sakura",
@@ -113,6 +111,24 @@ constexpr const char* kTerminalClasses[] = {
     "deepin-terminal",
     "cool-retro-term",
 };
+
+// Terminals without a copy key that is safe to send: in the xterm family
+// Ctrl+Shift+C reaches the running command as an interrupt. They paste the
+// selection (PRIMARY) with Shift+Insert.
+constexpr const char* kSelectionTerminalClasses[] = {
+    "xterm", "uxterm", "urxvt", "rxvt", "urxvt-unicode", "rxvt-unicode", "aterm", "eterm",
+};
+
+// The line end a text ends with ("\r\n", "\n" or none).
+QString trailingLineEnd(const QString& text) {
+    if (text.endsWith(u"\r\n"_s)) return u"\r\n"_s;
+    if (text.endsWith(u'\n')) return u"\n"_s;
+    return {};
+}
+
+qint64 nowMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -137,6 +153,7 @@ QColor qColour(std::uint32_t bgr) {
 }  // namespace
 
 PasteKeys pasteKeysFor(const std::vector<std::string>& classNames) {
+    if (listed(kSelectionTerminalClasses, classNames)) return PasteKeys::primary;
     if (listed(kTerminalClasses, classNames)) return PasteKeys::controlShift;
     if (listed(kTextWindowClasses, classNames)) return PasteKeys::control;
     return PasteKeys::none;
@@ -145,30 +162,27 @@ PasteKeys pasteKeysFor(const std::vector<std::string>& classNames) {
 ClipboardWatch::ClipboardWatch(MainDialog& dialog, ConverterCore& core,
                                ReplacementServices services)
     : dialog_(dialog), core_(core), services_(services) {
-    clearTimer_.setSingleShot(true);
-    clearTimer_.setInterval(kClearDelayMs);
-    connect(&clearTimer_, &QTimer::timeout, this, [this] {
-        // Emptied only while it still holds the program's text: what the
-        // user copied meanwhile is theirs.
-        if (services_.clipboard->holdsOwnText()) services_.clipboard->clear();
-    });
+    offerTimer_.setInterval(50);
+    connect(&offerTimer_, &QTimer::timeout, this, &ClipboardWatch::checkOffer);
     copyWait_.setSingleShot(true);
     copyWait_.setInterval(kCopyWaitMs);
     connect(&copyWait_, &QTimer::timeout, this, [this] {
         // Nothing was copied (no selection): a text the user copies later
-        // is not pasted into that window.
+        // is not pasted into that window, and the user's clipboard was
+        // never changed.
         forgetTarget();
         captureOnly_ = false;
     });
 }
 
 ClipboardWatch::~ClipboardWatch() {
-    if (watching_) services_.clipboard->watch({});
+    if (watching_ || watchingOnce_) services_.clipboard->watch({});
 }
 
 void ClipboardWatch::start() {
     if (watching_) return;
     watching_ = true;
+    watchingOnce_ = false;
     services_.clipboard->watch([this] { clipboardChanged(); });
     clipboardChanged();  // what is on the clipboard already
 }
@@ -188,6 +202,8 @@ std::optional<ForeignWindowId> ClipboardWatch::targetWindow() const {
 void ClipboardWatch::forgetTarget() {
     target_.reset();
     copyWait_.stop();
+    if (watchingOnce_ && !watching_) services_.clipboard->watch({});
+    watchingOnce_ = false;
 }
 
 void ClipboardWatch::clipboardChanged() {
@@ -205,26 +221,50 @@ void ClipboardWatch::clipboardChanged() {
     handling_ = true;
     do {
         changedAgain_ = false;
-        const std::optional<std::string> text = services_.clipboard->text();
-        if (!text) continue;
-        copyWait_.stop();
-        // A conversion of the text the box held before would go on filling
-        // the result box under this text's result.
-        dialog_.stopConversion();
-        dialog_.setInputText(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())));
-        if (captureOnly_) {
-            captureOnly_ = false;
-            Q_EMIT clipboardTextHandled();
-            continue;
-        }
-        convertAndPasteBack();
-    } while (changedAgain_ && watching_);
+        if (const std::optional<std::string> text = services_.clipboard->text())
+            takeIn(*text, target_.has_value() || captureOnly_);
+    } while (changedAgain_ && (watching_ || watchingOnce_));
     handling_ = false;
+}
+
+void ClipboardWatch::takeIn(const std::string& text, bool asked) {
+    // An empty clipboard (a compositor announcing ours gone) or the same
+    // text announced again is no new input; a text the hotkey asked for
+    // always is.
+    if (text.empty()) return;
+    if (!asked && lastText_ == text) return;
+    lastText_ = text;
+    copyWait_.stop();
+    // A conversion of the text the box held before would go on filling
+    // the result box under this text's result.
+    dialog_.stopConversion();
+    const QString loaded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    selectionLineEnd_ = trailingLineEnd(loaded);
+    dialog_.setInputText(loaded);
+    if (captureOnly_) {
+        captureOnly_ = false;
+        if (watchingOnce_ && !watching_) services_.clipboard->watch({});
+        watchingOnce_ = false;
+        // The copy only served to read the selection.
+        if (offer_.restoreClipboard) services_.clipboard->restoreContent();
+        offer_ = Offer{};
+        Q_EMIT clipboardTextHandled();
+        return;
+    }
+    convertAndPasteBack();
 }
 
 void ClipboardWatch::convertAndPasteBack() {
     const std::uint32_t flags = core_.lastFlags();
     GbkText input = engineTextFromBox(dialog_.inputText());
+    // The line end a selection ends with goes back after the result as it
+    // was, not inside the sentence marks.
+    resultLineEnd_.clear();
+    if (target_ && !selectionLineEnd_.isEmpty()) {
+        while (!input.bytes.empty() && (input.bytes.back() == '\n' || input.bytes.back() == '\r'))
+            input.bytes.pop_back();
+        resultLineEnd_ = selectionLineEnd_;
+    }
     runner_.reset();  // an older text's conversion is of no use now
     if (input.bytes.size() >= dialog_.backgroundThreshold()) {
         startBackground(std::move(input), flags);
@@ -280,6 +320,7 @@ void ClipboardWatch::finishConversion(const GbkText& converted, QString result, 
     if ((flags & (flag::hanziLeft | flag::readingLeft)) && !settings.kanaMode)
         result =
             boxTextFromEngine(settings.markFront) + result + boxTextFromEngine(settings.markEnd);
+    result += resultLineEnd_;
     if (showInBoxes) {
         // The input box shows the words the text was cut into.
         if (flags & flag::segmentation)
@@ -297,20 +338,62 @@ void ClipboardWatch::pasteBack(const QString& result) {
     if (!target_) return;
     const Target target = *target_;
     forgetTarget();
-    if (!services_.windows->activate(target.id)) return;  // closed meanwhile
-    acceptClipboardChange_ = false;
+    if (!services_.windows->activate(target.id)) {  // closed meanwhile
+        endOffer();
+        return;
+    }
     const QByteArray utf8 = result.toUtf8();
-    if (!services_.clipboard->setText(
-            std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))) {
+    const std::string_view text(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    KeySimulator& keys = *services_.keys;
+    if (target.keys == PasteKeys::primary) {
+        if (!services_.clipboard->offerSelection(text)) return;
+        // Shift+Insert with the hotkey's Ctrl still held is another
+        // command.
+        for (SimulatedKey held : {SimulatedKey::control, SimulatedKey::alt})
+            if (keys.isHeld(held)) keys.release(held);
+        simulateChord(keys, {SimulatedKey::shift}, SimulatedKey::insert);
+        offer_ = Offer{target.id, false, 0, nowMs(), nowMs()};
+        offerTimer_.start();
+        return;
+    }
+    acceptClipboardChange_ = false;
+    lastText_ = std::string(text);
+    if (!services_.clipboard->setText(text)) {
         // Another program kept the clipboard: pasting would put its text
         // in place of the selection.
         acceptClipboardChange_ = true;
+        endOffer();
         return;
     }
     std::vector<SimulatedKey> modifiers = {SimulatedKey::control};
     if (target.keys == PasteKeys::controlShift) modifiers.push_back(SimulatedKey::shift);
-    simulateChord(*services_.keys, modifiers, SimulatedKey::v);
-    clearTimer_.start();
+    acceptClipboardChange_ = true;  // its notification has come, or nobody listens now
+    simulateChord(keys, modifiers, SimulatedKey::v);
+    offer_ = Offer{target.id, true, 0, nowMs(), nowMs()};
+    offerTimer_.start();
+}
+
+void ClipboardWatch::checkOffer() {
+    const qint64 now = nowMs();
+    const int requests = services_.clipboard->ownTextRequests();
+    if (requests != offer_.requests) {
+        offer_.requests = requests;
+        offer_.quietSince = now;
+    }
+    const bool taken = requests > 0 && now - offer_.quietSince >= kTakenQuietMs &&
+                       services_.windows->hasFocus(offer_.window);
+    if (taken || now - offer_.started >= kOfferLimitMs) endOffer();
+}
+
+void ClipboardWatch::endOffer() {
+    const bool wasPending = offerTimer_.isActive();
+    offerTimer_.stop();
+    if (!wasPending && !offer_.restoreClipboard) return;
+    // Put back only while it still holds the program's text: what the user
+    // copied meanwhile is theirs.
+    if (offer_.restoreClipboard && services_.clipboard->holdsOwnText())
+        services_.clipboard->restoreContent();
+    offer_ = Offer{};
 }
 
 bool ClipboardWatch::isOwnWindow(const ForeignWindow& window) const {
@@ -330,12 +413,30 @@ void ClipboardWatch::hotkeyPressed(bool captureOnly) {
         return;
     }
     forgetTarget();
+    endOffer();
     const std::optional<ForeignWindow> window = services_.windows->windowUnderPointer();
     if (!window || isOwnWindow(*window)) return;
     const PasteKeys keys = pasteKeysFor(window->classNames);
-    if (keys == PasteKeys::none) return;
+    if (keys == PasteKeys::none || keys == PasteKeys::primary) {
+        // Nothing is sent to copy: the selection is read where it is.
+        if (!services_.selection) return;
+        const std::optional<std::string> selected = services_.selection->selectedText();
+        if (!selected) return;
+        if (keys == PasteKeys::primary) {
+            if (!services_.windows->activate(window->id)) return;
+            target_ = Target{window->id, keys};
+        }
+        captureOnly_ = captureOnly;
+        takeIn(*selected, true);
+        return;
+    }
     if (!services_.windows->activate(window->id)) return;
     target_ = Target{window->id, keys};
+    // The copy replaces what the user has on the clipboard: it comes back
+    // once the result has been pasted.
+    offer_ = Offer{};
+    services_.clipboard->keepContent();
+    offer_.restoreClipboard = true;
     KeySimulator& simulator = *services_.keys;
     // The hotkey's own modifiers would turn Ctrl+C into another command
     // (Ctrl+Alt+C, Ctrl+Shift+C opens a browser's inspector).
@@ -343,6 +444,12 @@ void ClipboardWatch::hotkeyPressed(bool captureOnly) {
         if (simulator.isHeld(held)) simulator.release(held);
     std::vector<SimulatedKey> modifiers = {SimulatedKey::control};
     if (keys == PasteKeys::controlShift) modifiers.push_back(SimulatedKey::shift);
+    if (!watching_ && !watchingOnce_) {
+        // A command asked for it with the check box off: the copied text is
+        // watched for once.
+        watchingOnce_ = true;
+        services_.clipboard->watch([this] { clipboardChanged(); });
+    }
     simulateChord(simulator, modifiers, SimulatedKey::c);
     captureOnly_ = captureOnly;
     copyWait_.start();

@@ -40,16 +40,37 @@ void ReadingWindow::setLook(const CaptureLook& look) {
     palette.setColor(QPalette::WindowText, qColour(look.textColour));
     setPalette(palette);
     setFont(MainDialog::displayFont(look.fontPixels));
-    if (isVisible()) adjustSize();
+    if (isVisible()) fitToScreen(pointer_);
+}
+
+QRect ReadingWindow::screenArea(const QPoint& pointer) {
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void ReadingWindow::fitToScreen(const QPoint& pointer) {
+    // One line while it fits; else as wide as the screen, wrapped between
+    // words and characters (a window's adjustSize() would stop at two
+    // thirds of the screen and cut the text).
+    const QRect area = screenArea(pointer);
+    const int widest = std::max(64, area.width() - 2 * kScreenMargin);
+    setWordWrap(false);
+    QSize size = sizeHint();
+    if (size.width() > widest) {
+        setWordWrap(true);
+        size = QSize(widest, heightForWidth(widest));
+    }
+    resize(size.boundedTo(QSize(widest, area.height())));
 }
 
 void ReadingWindow::showReading(const QString& reading, const QPoint& pointer) {
     pointer_ = pointer;
     setText(reading);
-    adjustSize();
+    fitToScreen(pointer);
     QPoint at = pointer + QPoint(12, 18);
-    if (const QScreen* screen = QGuiApplication::screenAt(pointer)) {
-        const QRect area = screen->availableGeometry();
+    {
+        const QRect area = screenArea(pointer);
         if (at.x() + width() > area.right()) at.setX(std::max(area.left(), area.right() - width()));
         // Above the pointer when there is no room below it.
         if (at.y() + height() > area.bottom())
@@ -66,6 +87,14 @@ DesktopCapture::DesktopCapture(CaptureReceiver& receiver, GlobalHotkey& hotkey, 
     hotkey_.onPressed([this] { receiver_.onReplaceHotkey(false); });
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &DesktopCapture::poll);
+    shownOnce_.setSingleShot(true);
+    shownOnce_.setInterval(kShownOnceMs);
+    connect(&shownOnce_, &QTimer::timeout, this, [this] {
+        if (!capturing_)
+            window_.reset();
+        else if (window_)
+            window_->hide();
+    });
 }
 
 DesktopCapture::~DesktopCapture() {
@@ -100,12 +129,12 @@ void DesktopCapture::setFontSize(int pixels) {
     if (window_) window_->setLook(look_);
 }
 
-void DesktopCapture::setHotkey(int keyCode, int modifierIndex) {
-    hotkey_.setKey(keyCode, modifierIndex);
+bool DesktopCapture::setHotkey(int keyCode, int modifierIndex) {
+    return hotkey_.setKey(keyCode, modifierIndex);
 }
 
-void DesktopCapture::setHotkeyOn(bool on) {
-    hotkey_.setEnabled(on);
+bool DesktopCapture::setHotkeyOn(bool on) {
+    return hotkey_.setEnabled(on);
 }
 
 void DesktopCapture::poll() {
@@ -118,8 +147,27 @@ void DesktopCapture::poll() {
         window_->hide();
 }
 
+bool DesktopCapture::showReadingOnce(const CaptureLook& look) {
+    if (!capturing_) {
+        look_ = look;
+        if (!window_) window_ = std::make_unique<ReadingWindow>();
+        window_->setLook(look_);
+    }
+    if (!showReading()) {
+        if (!capturing_) window_.reset();
+        return false;
+    }
+    shownOnce_.start();
+    return true;
+}
+
 bool DesktopCapture::showSelectionReading() {
-    if (!capturing_ || !window_) return false;
+    if (!capturing_) return false;
+    return showReading();
+}
+
+bool DesktopCapture::showReading() {
+    if (!window_) return false;
     std::optional<std::string> selected = selection_.selectedText();
     if (!selected) return false;
     QString text =

@@ -31,6 +31,10 @@ class ReadingWindow final : public QLabel {
     QPoint shownAt() const { return pointer_; }
 
   private:
+    static constexpr int kScreenMargin = 8;
+    static QRect screenArea(const QPoint& pointer);
+    void fitToScreen(const QPoint& pointer);
+
     QPoint pointer_;
 };
 
@@ -47,8 +51,9 @@ class DesktopCapture final : public QObject, public CaptureService {
     bool capturing() override { return capturing_; }
     void setColours(std::uint32_t backColour, std::uint32_t textColour) override;
     void setFontSize(int pixels) override;
-    void setHotkey(int keyCode, int modifierIndex) override;
-    void setHotkeyOn(bool on) override;
+    bool showReadingOnce(const CaptureLook& look) override;
+    bool setHotkey(int keyCode, int modifierIndex) override;
+    bool setHotkeyOn(bool on) override;
 
     // What a press of Ctrl does: the reading of the selection shown near
     // the pointer; false when there is no selected text.
@@ -61,8 +66,12 @@ class DesktopCapture final : public QObject, public CaptureService {
     // Selections longer than this many characters are read up to here.
     static constexpr int kSelectionCharacters = 200;
 
+    // How long a reading shown once stays.
+    static constexpr int kShownOnceMs = 5000;
+
   private:
     void poll();
+    bool showReading();
 
     CaptureReceiver& receiver_;
     GlobalHotkey& hotkey_;
@@ -73,6 +82,7 @@ class DesktopCapture final : public QObject, public CaptureService {
     bool controlWasHeld_ = false;
     std::unique_ptr<ReadingWindow> window_;
     QTimer poll_;
+    QTimer shownOnce_;
 };
 
 }  // namespace orv

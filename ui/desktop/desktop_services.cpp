@@ -1,10 +1,15 @@
 #include "desktop/desktop_services.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QObject>
+
+#include "core/converter_core.h"
 
 #include "desktop/clipboard_watch.h"
 #include "desktop/desktop_capture.h"
 #include "dialogs/hotkey_dialog.h"
+#include "main/control_ids.h"
 #include "main/main_dialog.h"
 #include "platform/desktop/x11/x11_desktop.h"
 
@@ -33,6 +38,28 @@ class DesktopHolder final : public QObject {
     std::unique_ptr<DesktopCapture> capture_;
 };
 
+// The check box's tooltip names the hotkey in use at the moment it shows:
+// the default Ctrl+0 is taken from every other program while watching.
+class HotkeyTooltip final : public QObject {
+  public:
+    HotkeyTooltip(QAbstractButton& box, ConverterCore& core)
+        : QObject(&box), box_(box), core_(core) {
+        box.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            const AppSettings& s = core_.settings();
+            box_.setToolTip(u"把别的程序里复制的文字转换；选中文字后按 %1 替换它"_s.arg(
+                hotkeyText(s.acceKey, s.ctrlKey)));
+        }
+        return false;
+    }
+
+  private:
+    QAbstractButton& box_;
+    ConverterCore& core_;
+};
+
 }  // namespace
 
 void installDesktopServices(MainDialog& dialog, ConverterCore& core) {
@@ -49,8 +76,11 @@ void installDesktopServices(MainDialog& dialog, ConverterCore& core) {
     auto* holder = new DesktopHolder(dialog, std::move(*opening.services));
     const DesktopServices& services = holder->services();
     dialog.setCaptureService(&holder->capture());
-    dialog.setReplacementServices(
-        ReplacementServices{services.clipboard.get(), services.keys.get(), services.windows.get()});
+    new HotkeyTooltip(*static_cast<QAbstractButton*>(dialog.control(control::clipboardWatch)),
+                      core);
+    dialog.setReplacementServices(ReplacementServices{services.clipboard.get(), services.keys.get(),
+                                                      services.windows.get(),
+                                                      services.selection.get()});
 }
 
 }  // namespace orv

@@ -94,6 +94,20 @@ QString virtualKeyName(int vk) {
     }
 }
 
+namespace {
+
+const QString& modifierCaption(int index) {
+    static const QString captions[] = {u"Ctrl+"_s, u"Ctrl+Shift+"_s, u"Ctrl+Alt+"_s,
+                                       u"Alt+Shift+"_s};
+    return captions[index >= 0 && index < 4 ? index : 0];
+}
+
+}  // namespace
+
+QString hotkeyText(int virtualKey, int modifierIndex) {
+    return modifierCaption(modifierIndex) + virtualKeyName(virtualKey);
+}
+
 int virtualKeyFromQt(int key, bool keypad) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return (keypad ? 0x60 : 0x30) + (key - Qt::Key_0);
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 0x41 + (key - Qt::Key_A);
@@ -265,12 +279,18 @@ QDialog* makeHotkeyDialog(MainDialog& main, ConverterCore& core) {
     dialog->setWindowTitle(u"设置快捷键"_s);
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(new QLabel(u"替换选中文字的快捷键:"_s, dialog));
+    // The key in use, so that a user who meets it in another program knows
+    // whose it is.
+    auto* current = new QLabel(
+        u"现在的快捷键: %1"_s.arg(hotkeyText(core.settings().acceKey, core.settings().ctrlKey)),
+        dialog);
+    current->setObjectName(u"currentHotkey"_s);
+    layout->addWidget(current);
 
     auto* row = new QHBoxLayout;
     auto* modifiers = new QButtonGroup(dialog);
-    const QString captions[] = {u"Ctrl+"_s, u"Ctrl+Shift+"_s, u"Ctrl+Alt+"_s, u"Alt+Shift+"_s};
     for (int i = 0; i < 4; ++i) {
-        auto* radio = new QRadioButton(captions[i], dialog);
+        auto* radio = new QRadioButton(modifierCaption(i), dialog);
         radio->setObjectName(u"control%1"_s.arg(hotkey_control::ctrl + i));
         modifiers->addButton(radio, i);
         row->addWidget(radio);
@@ -295,7 +315,9 @@ QDialog* makeHotkeyDialog(MainDialog& main, ConverterCore& core) {
         const int key =
             virtualKeyName(edit->virtualKey()).isEmpty() ? settings.acceKey : edit->virtualKey();
         writeHotkey(core.settingsFile(), settings, key, modifier);
-        if (CaptureService* capture = main.captureService()) capture->setHotkey(key, modifier);
+        if (CaptureService* capture = main.captureService();
+            capture && !capture->setHotkey(key, modifier))
+            main.hotkeyTaken();
     });
     return dialog;
 }

@@ -19,6 +19,9 @@ class MainDialog;
 // alone). 0xDE shows "`" as 0xC0 does.
 QString virtualKeyName(int virtualKey);
 
+// The hotkey as the user reads it: "Ctrl+0", "Ctrl+Alt+F9".
+QString hotkeyText(int virtualKey, int modifierIndex);
+
 // The virtual-key code of a Qt key; `keypad` for keys of the numeric
 // keypad. Shifted symbols give their key's code (Qt::Key_Exclam → 0x31 on
 // the common layouts); 0 for a key without a code.

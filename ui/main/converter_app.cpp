@@ -6,9 +6,11 @@
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <QTimer>
+#include <cstdio>
 
 #include "core/converter_core.h"
 #include "desktop/desktop_services.h"
+#include "desktop/single_instance.h"
 #include "dialogs/small_dialogs.h"
 #include "exports/html_export.h"
 #include "exports/word_export.h"
@@ -59,6 +61,10 @@ ConverterApp::ConverterApp(int& argc, char** argv) : application_((highDpiSetUp(
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == u"--user-folder"_s)
             userFolder_ = true;
+        else if (args[i] == u"--replace-selection"_s)
+            request_ = static_cast<int>(InstanceRequest::replaceSelection);
+        else if (args[i] == u"--show-reading"_s)
+            request_ = static_cast<int>(InstanceRequest::showReading);
         else if (args[i] == u"--first-result"_s && i + 1 < args.size())
             firstResultFile_ = args[++i];
     }
@@ -108,6 +114,18 @@ bool ConverterApp::chooseStartFolder(QString& error) {
 }
 
 int ConverterApp::run() {
+    // A second start brings the first to the front, or hands it the
+    // command, instead of fighting over the hotkey.
+    const auto request = static_cast<InstanceRequest>(request_);
+    switch (claimInstance(request)) {
+        case InstanceClaim::first:
+            break;
+        case InstanceClaim::handedOver:
+            return 0;
+        case InstanceClaim::noAnswer:
+            std::fprintf(stderr, "orvalis: the running program does not answer\n");
+            return 1;
+    }
     QString folderError;
     if (!chooseStartFolder(folderError)) {
         QMessageBox::critical(nullptr, u"澜星注式"_s, folderError);
@@ -144,7 +162,10 @@ int ConverterApp::run() {
     // Escape ends the program at once: in the user's own folder the typed
     // text is kept for the next start.
     if (userFolder_) dialog_->setKeptInputFile(startFolder / "last-input.txt");
+    serveInstance(*dialog_);
     dialog_->initialise();
+    if (request != InstanceRequest::activate)
+        QTimer::singleShot(0, dialog_.get(), [this, request] { carryOut(*dialog_, request); });
     dialog_->exec();
     // Ended some other way than by closing the window (the session ends):
     // the closing steps run all the same.

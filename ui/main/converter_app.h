@@ -1,13 +1,17 @@
 // The application: its start-up sequence, the core and the main dialog.
 //
 // The start folder is the current directory: the settings file and every
-// data file are found under it. Two arguments exist besides Qt's own:
+// data file are found under it. These arguments exist besides Qt's own:
 //   --user-folder       work in the user's folder ($XDG_DATA_HOME/orvalis),
 //                       seeding its dat/ from the installed dictionaries
 //                       first (the desktop entry passes it);
 //   --first-result FILE write the result box's text (UTF-8) to FILE once
 //                       the start-up conversion has finished (for tests
-//                       that drive the real program).
+//                       that drive the real program);
+//   --replace-selection do what the replacement hotkey does, and
+//   --show-reading      what the Ctrl key does for the reading window, in
+//                       the running program (started first if none runs).
+// A start while the program runs brings it to the front and ends.
 #pragma once
 
 #include <QApplication>
@@ -46,6 +50,8 @@ class ConverterApp {
 
     QApplication application_;
     QString firstResultFile_;
+    // 0 none, else what a command-line request asks (replace, show reading).
+    int request_ = 0;
     bool userFolder_ = false;
     // Both outlive the dialog: its kana mode reads through the input method
     // and hands the core its annotator until the end.

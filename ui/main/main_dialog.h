@@ -185,6 +185,13 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     ClipboardWatch* clipboardWatch() const { return watch_.get(); }
     // Disables 1033 and 1035, with `why` as their tooltip.
     void setDesktopUnavailable(const QString& why);
+    // The replacement hotkey could not be had: watching goes off, the user
+    // is told which key is taken and may choose another.
+    void hotkeyTaken();
+    // What the hotkey and the Ctrl key do, asked for by a command: work
+    // whether the check boxes are ticked or not.
+    void replaceSelectionNow();
+    void showSelectionReadingNow();
 
     ConverterCore& core() const { return core_; }
 

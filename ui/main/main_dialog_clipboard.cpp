@@ -3,10 +3,14 @@
 
 #include "core/converter_core.h"
 #include "desktop/clipboard_watch.h"
+#include "dialogs/hotkey_dialog.h"
 #include "main/control_ids.h"
 #include "main/main_dialog.h"
+#include "widgets/prompts.h"
 
 namespace orv {
+
+using namespace Qt::StringLiterals;
 
 void MainDialog::setReplacementServices(const ReplacementServices& services) {
     stopClipboardWatch();
@@ -33,7 +37,10 @@ void MainDialog::onClipboardWatchClicked() {
         watch_->start();
         if (capture_) {
             capture_->setHotkey(core_.settings().acceKey, core_.settings().ctrlKey);
-            capture_->setHotkeyOn(true);
+            if (!capture_->setHotkeyOn(true)) {
+                hotkeyTaken();
+                return;
+            }
         }
     } else {
         stopClipboardWatch();
@@ -41,10 +48,35 @@ void MainDialog::onClipboardWatchClicked() {
     convertText();
 }
 
+void MainDialog::hotkeyTaken() {
+    auto* box = static_cast<QAbstractButton*>(control(control::clipboardWatch));
+    stopClipboardWatch();
+    if (watch_) watch_->stop();
+    box->setChecked(false);
+    const AppSettings& s = core_.settings();
+    const QString question =
+        u"快捷键 %1 已被别的程序（或本程序的另一个窗口）占用，“检测剪贴板”没有打开。\n"
+        u"要换一个快捷键吗？"_s.arg(hotkeyText(s.acceKey, s.ctrlKey));
+    if (!prompts().askYesNo(question, u"澜星注式"_s) || !hasCommandHandler(command::hotkey)) return;
+    const int key = s.acceKey, modifier = s.ctrlKey;
+    runCommand(command::hotkey);
+    // Another key chosen: try again with it.
+    if (s.acceKey != key || s.ctrlKey != modifier) box->click();
+}
+
 void MainDialog::stopClipboardWatch() {
     if (!watch_ || !watch_->watching()) return;
     if (capture_) capture_->setHotkeyOn(false);
     watch_->stop();
+}
+
+void MainDialog::replaceSelectionNow() {
+    if (watch_) watch_->hotkeyPressed(false);
+}
+
+void MainDialog::showSelectionReadingNow() {
+    const AppSettings& s = core_.settings();
+    if (capture_) capture_->showReadingOnce(CaptureLook{s.bkColor, s.textColor, s.fontSize});
 }
 
 long MainDialog::onReplaceHotkey(bool captureOnly) {

@@ -210,6 +210,8 @@ class X11KeySimulator final : public KeySimulator {
                 return {XK_c};
             case SimulatedKey::v:
                 return {XK_v};
+            case SimulatedKey::insert:
+                return {XK_Insert};
         }
         return {};
     }
@@ -295,6 +297,27 @@ class X11WindowFinder final : public WindowFinder {
         return !trap.failed();
     }
 
+    bool hasFocus(ForeignWindowId id) override {
+        Display* d = display_.get();
+        ErrorTrap trap(d);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(d, &focus, &revert);
+        // Up from the focused window: the program may give the focus to a
+        // window inside its top-level one.
+        for (int depth = 0; depth < 32 && focus > PointerRoot; ++depth) {
+            if (focus == static_cast<Window>(id)) return true;
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(d, focus, &root, &parent, &children, &count)) return false;
+            if (children) XFree(children);
+            if (parent == root) return false;
+            focus = parent;
+        }
+        return false;
+    }
+
   private:
     std::vector<std::string> classNames(Window window) {
         XClassHint hint{};
@@ -360,10 +383,13 @@ class X11GlobalHotkey final : public GlobalHotkey {
     }
     ~X11GlobalHotkey() override { ungrab(); }
 
-    void setKey(int virtualKey, int modifierIndex) override {
+    bool setKey(int virtualKey, int modifierIndex) override {
         virtualKey_ = virtualKey;
         modifierIndex_ = modifierIndex;
-        if (on_) on_ = grab();
+        if (!on_) return true;
+        ungrab();
+        on_ = grab();
+        return on_;
     }
 
     bool setEnabled(bool on) override {

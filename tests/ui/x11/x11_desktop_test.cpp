@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <chrono>
 #include <cstdlib>
@@ -121,6 +122,22 @@ TEST_F(X11DesktopTest, ATextAnotherProgramPutsOnTheClipboardIsConverted) {
     EXPECT_EQ(dialog->resultText(), reference(u"中国人"_s, 160));
 }
 
+// The dialog's own copy command puts the result on the clipboard while
+// watching: it is never taken in as new input (which would convert the
+// readings again).
+TEST_F(X11DesktopTest, TheDialogsOwnCopyIsNoNewInput) {
+    startOnDesktop("Type=160");
+    click(control::clipboardWatch);
+    dialog->setInputText(u"银行"_s);
+    dialog->convertText();
+    const QString result = dialog->resultText();
+    button(control::copyButton)->click();
+    QTest::qWait(500);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), result);
+    EXPECT_EQ(dialog->inputText(), u"银行"_s);
+    EXPECT_EQ(dialog->resultText(), result);
+}
+
 TEST_F(X11DesktopTest, TheHotkeyReplacesTheSelectionOfAnotherProgram) {
     startOnDesktop("Type=160\nAcceKey=48\nCtrlKey=0");
     click(control::clipboardWatch);
@@ -133,9 +150,10 @@ TEST_F(X11DesktopTest, TheHotkeyReplacesTheSelectionOfAnotherProgram) {
         << field.text().toStdString();
     EXPECT_EQ(dialog->inputText(), u"中文"_s);
     EXPECT_EQ(dialog->resultText(), converted);
-    // A second later the clipboard is empty.
+    // Once the field has taken it, the clipboard is as the user had it:
+    // empty here.
     EXPECT_TRUE(user.clipboardHasOwner());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !user.clipboardHasOwner(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !user.clipboardHasOwner(); }, 10000));
 }
 
 TEST_F(X11DesktopTest, TheHotkeyWorksWithCapsLockAndNumLockOnAndItsAltLetGo) {

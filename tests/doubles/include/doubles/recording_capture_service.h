@@ -29,8 +29,12 @@ class RecordingCaptureService final : public CaptureService {
     bool capturing() override { return capturing_; }
     void setColours(std::uint32_t backColour, std::uint32_t textColour) override;
     void setFontSize(int pixels) override;
-    void setHotkey(int keyCode, int modifierIndex) override;
-    void setHotkeyOn(bool on) override;
+    bool showReadingOnce(const CaptureLook&) override {
+        record("showReadingOnce", {});
+        return true;
+    }
+    bool setHotkey(int keyCode, int modifierIndex) override;
+    bool setHotkeyOn(bool on) override;
 
     const std::vector<CaptureCall>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }

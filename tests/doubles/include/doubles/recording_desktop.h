@@ -2,6 +2,7 @@
 // the program told it and lets a test play the user or another program.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,15 @@ class RecordingClipboard final : public Clipboard {
     void clear() override;
     bool holdsOwnText() override { return ownText_; }
     void watch(std::function<void()> changed) override { changed_ = std::move(changed); }
+    bool offerSelection(std::string_view utf8) override;
+    int ownTextRequests() override { return requests_; }
+    void keepContent() override;
+    void restoreContent() override;
+
+    // Another program asks for the text the program put up (a paste).
+    void takeOwnText() { ++requests_; }
+    // What offerSelection() offered last.
+    const std::optional<std::string>& selection() const { return selection_; }
 
     // Another program puts `utf8` on the clipboard (nothing: non-text data).
     void putForeignText(std::optional<std::string> utf8);
@@ -33,7 +43,8 @@ class RecordingClipboard final : public Clipboard {
 
     bool watching() const { return static_cast<bool>(changed_); }
     const std::optional<std::string>& content() const { return content_; }
-    // "set <text>", "clear", "foreign <text>", "read".
+    // "set <text>", "clear", "foreign <text>", "read", "keep", "restore
+    // <text>", "offer selection <text>".
     const std::vector<std::string>& log() const { return log_; }
     void clearLog() { log_.clear(); }
 
@@ -41,6 +52,9 @@ class RecordingClipboard final : public Clipboard {
     void notify();
 
     std::optional<std::string> content_;
+    std::optional<std::string> kept_;
+    std::optional<std::string> selection_;
+    int requests_ = 0;
     bool ownText_ = false;
     bool refuseWrites_ = false;
     std::function<void()> changed_;
@@ -50,14 +64,18 @@ class RecordingClipboard final : public Clipboard {
 // Keeps what it was told; press() plays the user.
 class RecordingGlobalHotkey final : public GlobalHotkey {
   public:
-    void setKey(int virtualKey, int modifierIndex) override {
+    bool setKey(int virtualKey, int modifierIndex) override {
         key_ = virtualKey;
         modifiers_ = modifierIndex;
+        if (on_ && taken(key_)) on_ = false;
+        return on_ || !taken(key_);
     }
     bool setEnabled(bool on) override {
-        on_ = on;
-        return true;
+        on_ = on && !taken(key_);
+        return on_ == on;
     }
+    // Another program holds `virtualKey` (with any modifiers).
+    void takeElsewhere(int virtualKey) { takenKeys_.push_back(virtualKey); }
     void onPressed(std::function<void()> pressed) override { pressed_ = std::move(pressed); }
 
     // False when the hotkey is off.
@@ -71,7 +89,12 @@ class RecordingGlobalHotkey final : public GlobalHotkey {
     int modifiers() const { return modifiers_; }
 
   private:
+    bool taken(int key) const {
+        return std::find(takenKeys_.begin(), takenKeys_.end(), key) != takenKeys_.end();
+    }
+
     std::function<void()> pressed_;
+    std::vector<int> takenKeys_;
     bool on_ = false;
     int key_ = 0;
     int modifiers_ = 0;
@@ -112,6 +135,11 @@ class RecordingWindowFinder final : public WindowFinder {
   public:
     std::optional<ForeignWindow> windowUnderPointer() override;
     bool activate(ForeignWindowId window) override;
+    // The window activated last has the focus, unless a test gave it away.
+    bool hasFocus(ForeignWindowId window) override {
+        return !activated_.empty() && activated_.back() == window && !focusAway_;
+    }
+    void setFocusAway(bool away) { focusAway_ = away; }
 
     // The window under the pointer from now on (nothing: the desktop).
     void setUnderPointer(std::optional<ForeignWindow> window) { under_ = std::move(window); }
@@ -125,6 +153,7 @@ class RecordingWindowFinder final : public WindowFinder {
     std::vector<ForeignWindowId> closed_;
     std::vector<ForeignWindowId> activated_;
     int lookups_ = 0;
+    bool focusAway_ = false;
 };
 
 }  // namespace orv

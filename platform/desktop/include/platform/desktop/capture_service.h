@@ -28,12 +28,18 @@ class CaptureService {
     virtual bool capturing() = 0;
     virtual void setColours(std::uint32_t backColour, std::uint32_t textColour) = 0;
     virtual void setFontSize(int pixels) = 0;
+    // Shows the reading of the selected text once, for a while, whether
+    // capture runs or not (a command bound to a key asks for it); false
+    // when nothing is selected.
+    virtual bool showReadingOnce(const CaptureLook& look) = 0;
 
     // The hotkey: a Windows virtual-key code and a modifier index (0 Ctrl,
     // 1 Ctrl+Shift, 2 Ctrl+Alt, 3 Alt+Shift). A press reaches the
-    // receiver's onReplaceHotkey while the hotkey is on.
-    virtual void setHotkey(int keyCode, int modifierIndex) = 0;
-    virtual void setHotkeyOn(bool on) = 0;
+    // receiver's onReplaceHotkey while the hotkey is on. Both return false
+    // when the hotkey should be on but the key cannot be had (another
+    // program, or another instance of this one, holds it).
+    virtual bool setHotkey(int keyCode, int modifierIndex) = 0;
+    virtual bool setHotkeyOn(bool on) = 0;
 };
 
 // For a desktop where neither can work: everything is accepted and nothing
@@ -45,8 +51,9 @@ class NoCaptureService final : public CaptureService {
     bool capturing() override { return false; }
     void setColours(std::uint32_t, std::uint32_t) override {}
     void setFontSize(int) override {}
-    void setHotkey(int, int) override {}
-    void setHotkeyOn(bool) override {}
+    bool showReadingOnce(const CaptureLook&) override { return false; }
+    bool setHotkey(int, int) override { return true; }
+    bool setHotkeyOn(bool on) override { return !on; }
 };
 
 // The main dialog's side. Both calls arrive synchronously on the dialog's

@@ -24,10 +24,26 @@ class Clipboard {
     virtual void clear() = 0;
     // Whether the text on it now is the one this program put there.
     virtual bool holdsOwnText() = 0;
-    // `changed` is called after every change of the content, the program's
-    // own included, on the thread that owns the clipboard; an empty function
-    // stops the calls.
+    // `changed` is called after every change of the content made by another
+    // program or through setText() and clear(), on the thread that owns the
+    // clipboard; a change another part of this program makes (a copy
+    // command, restoreContent()) is never reported. An empty function stops
+    // the calls.
     virtual void watch(std::function<void()> changed) = 0;
+
+    // Offers `utf8` as the selected text (X11's PRIMARY), the one terminals
+    // of the xterm family paste with Shift+Insert; false when another
+    // program kept it. The clipboard itself is left alone.
+    virtual bool offerSelection(std::string_view utf8) = 0;
+    // How often another program has asked for the text of the last
+    // setText() or offerSelection() since it was put there.
+    virtual int ownTextRequests() = 0;
+    // Remembers what the clipboard holds now, in every format its owner
+    // offers, for restoreContent().
+    virtual void keepContent() = 0;
+    // Puts back what keepContent() remembered; an empty clipboard when it
+    // held nothing.
+    virtual void restoreContent() = 0;
 };
 
 // No clipboard: never holds text, keeps nothing.
@@ -38,6 +54,10 @@ class NoClipboard final : public Clipboard {
     void clear() override {}
     bool holdsOwnText() override { return false; }
     void watch(std::function<void()>) override {}
+    bool offerSelection(std::string_view) override { return false; }
+    int ownTextRequests() override { return 0; }
+    void keepContent() override {}
+    void restoreContent() override {}
 };
 
 }  // namespace orv

@@ -16,8 +16,9 @@ class GlobalHotkey {
   public:
     virtual ~GlobalHotkey() = default;
 
-    // The combination taken while on (takes effect at once when on).
-    virtual void setKey(int virtualKey, int modifierIndex) = 0;
+    // The combination taken while on (takes effect at once when on); false
+    // when it is on and the new combination cannot be had.
+    virtual bool setKey(int virtualKey, int modifierIndex) = 0;
     // Takes or gives back the combination; false when it cannot be had
     // (another program holds it, or the key does not exist here).
     virtual bool setEnabled(bool on) = 0;
@@ -27,7 +28,7 @@ class GlobalHotkey {
 
 class NoGlobalHotkey final : public GlobalHotkey {
   public:
-    void setKey(int, int) override {}
+    bool setKey(int, int) override { return true; }
     bool setEnabled(bool) override { return false; }
     void onPressed(std::function<void()>) override {}
 };

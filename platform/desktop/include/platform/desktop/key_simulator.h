@@ -7,7 +7,7 @@
 
 namespace orv {
 
-enum class SimulatedKey { control, shift, alt, c, v };
+enum class SimulatedKey { control, shift, alt, c, v, insert };
 
 class KeySimulator {
   public:
@@ -34,7 +34,7 @@ class NoKeySimulator final : public KeySimulator {
     void flush() override {}
 };
 
-// "Ctrl", "Shift", "Alt", "C", "V".
+// "Ctrl", "Shift", "Alt", "C", "V", "Insert".
 const char* simulatedKeyName(SimulatedKey key);
 
 }  // namespace orv

@@ -30,12 +30,16 @@ class WindowFinder {
     // Gives the window the keyboard focus and raises it; false when it is
     // gone.
     virtual bool activate(ForeignWindowId window) = 0;
+    // Whether the keyboard focus is in the window (or a window inside it);
+    // false while a dialog of its program or another window has it.
+    virtual bool hasFocus(ForeignWindowId window) = 0;
 };
 
 class NoWindowFinder final : public WindowFinder {
   public:
     std::optional<ForeignWindow> windowUnderPointer() override { return std::nullopt; }
     bool activate(ForeignWindowId) override { return false; }
+    bool hasFocus(ForeignWindowId) override { return false; }
 };
 
 }  // namespace orv
