@@ -56,7 +56,7 @@ if [ "${1:-}" = "--deb" ]; then
     (cd "$build" && cpack -G DEB >/dev/null)
     deb=$(ls -t "$build"/orvalis_*.deb | head -1)
     echo "lintian $deb"
-    report=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
+    report=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
     echo "$report"
     if echo "$report" | grep -q '^E: '; then
         echo "FAIL lintian reports errors"

@@ -77,6 +77,24 @@ TEST(UiLanguage, ShippedTranslationsAreComplete) {
     }
 }
 
+// Qt's buttons and standard dialogs follow the program's language (Qt's
+// translations, qt6-translations-l10n); English is Qt's own.
+TEST(UiLanguage, QtsOwnTextsFollow) {
+    struct Case {
+        const char* language;
+        const char16_t* yes;
+    };
+    const Case cases[] = {{"zh_CN", u"是(&Y)"}, {"zh_TW", u"是(&Y)"}, {"en", u"&Yes"}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(installUiTranslations(*QCoreApplication::instance(),
+                                          QString::fromLatin1(c.language),
+                                          QStringLiteral(ORVALIS_TRANSLATIONS_BUILT)));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf16(c.yes))
+            << c.language;
+        qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
+    }
+}
+
 class TranslatedDialogTest : public DialogTest {
   protected:
     void TearDown() override {
