@@ -6,9 +6,10 @@ set(CPACK_PACKAGE_NAME "orvalis")
 set(CPACK_PACKAGE_VENDOR "Orvalis")
 set(CPACK_PACKAGE_CONTACT "Orvalis developers <orvalis@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Annotates Chinese text with its pronunciation")
+# One string: separate quoted pieces would be joined with a ";".
 set(CPACK_PACKAGE_DESCRIPTION
-    "Pinyin with tone digits or marks, bopomofo, the 澜星注式 notation or Wubi codes, "
-    "alone or above, below or beside the characters; a desktop program and a command line.")
+    "Pinyin with tone digits or marks, bopomofo, the 澜星注式 notation or Wubi codes, \
+alone or above, below or beside the characters, in a desktop program and on the command line.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -18,5 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://localhost/orvalis")
 # run time (the Qt platform plugins, OpenCC's tables) is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libopencc-data")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+# Wayland sessions need Qt's Wayland platform; Qt's own dialogs speak the
+# user's language with Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-wayland, qt6-translations-l10n")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

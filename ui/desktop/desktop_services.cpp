@@ -1,6 +1,7 @@
 #include "desktop/desktop_services.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 
@@ -68,9 +69,12 @@ void installDesktopServices(MainDialog& dialog, ConverterCore& core) {
     if (!opening.services) {
         dialog.setDesktopUnavailable(
             opening.wayland
-                ? u"Wayland 桌面不让程序读取别的窗口里选中的文字、模拟按键或使用全局快捷键，"
-                  u"此功能只能在 X11 桌面（X.Org 会话）上使用"_s
-                : u"此功能需要 X11 显示（及 XTest 扩展），现在没有"_s);
+                ? QCoreApplication::translate(
+                      "DesktopServices",
+                      "Wayland 桌面不让程序读取别的窗口里选中的文字、模拟按键或使用全局快捷键，"
+                      "此功能只能在 X11 桌面（X.Org 会话）上使用")
+                : QCoreApplication::translate("DesktopServices",
+                                              "此功能需要 X11 显示（及 XTest 扩展），现在没有"));
         return;
     }
     auto* holder = new DesktopHolder(dialog, std::move(*opening.services));

@@ -25,15 +25,18 @@ QStringList AboutScroller::aboutLines() {
     QStringList lines;
     lines << QStringLiteral("澜星注式  Orvalis");
     const QString version = QCoreApplication::applicationVersion();
-    if (!version.isEmpty()) lines << QStringLiteral("版本 %1").arg(version);
-    lines << QString() << QStringLiteral("为汉字注音：拼音、注音符号、")
-          << QStringLiteral("澜星注式、五笔86/98编码") << QString() << QStringLiteral("数据来源：")
+    if (!version.isEmpty())
+        lines << QCoreApplication::translate("AboutDialog", "版本 %1").arg(version);
+    lines << QString() << QCoreApplication::translate("AboutDialog", "为汉字注音：拼音、注音符号、")
+          << QCoreApplication::translate("AboutDialog", "澜星注式、五笔86/98编码") << QString()
+          << QCoreApplication::translate("AboutDialog", "数据来源：")
           << QStringLiteral("Unicode Unihan (Unicode, Inc.)")
           << QStringLiteral("pinyin-pro (zh-lx), MIT") << QStringLiteral("@pinyin-pro/data, ISC")
           << QStringLiteral("pinyin (hotoo), MIT") << QStringLiteral("OpenCC (BYVoid), Apache-2.0")
           << QStringLiteral("CPP / g2pM (Kakao Brain), Apache-2.0") << QString()
-          << QStringLiteral("左键单击：暂停/继续") << QStringLiteral("右键单击：重新开始")
-          << QString() << QStringLiteral("墨河生");
+          << QCoreApplication::translate("AboutDialog", "左键单击：暂停/继续")
+          << QCoreApplication::translate("AboutDialog", "右键单击：重新开始") << QString()
+          << QCoreApplication::translate("AboutDialog", "墨河生");
     if (lines.size() > maxLines) lines.resize(maxLines);
     return lines;
 }
@@ -101,7 +104,7 @@ void AboutScroller::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         // Held while the text is swapped, then running again.
         timer_.stop();
-        showSingleLine(QStringLiteral("谢谢使用澜星注式!"));
+        showSingleLine(QCoreApplication::translate("AboutDialog", "谢谢使用澜星注式!"));
         paused_ = false;
         if (isVisible()) timer_.start();
     } else if (event->button() == Qt::LeftButton) {
@@ -111,7 +114,7 @@ void AboutScroller::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("关于澜星注式"));
+    setWindowTitle(QCoreApplication::translate("AboutDialog", "关于澜星注式"));
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);

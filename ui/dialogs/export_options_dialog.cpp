@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -76,7 +77,7 @@ QStringList ExportOptionsDialog::fontListEntries(const QStringList& families) {
 
 ExportOptionsDialog::ExportOptionsDialog(AppSettings& settings, SettingsFile& file, QWidget* parent)
     : QDialog(parent), settings_(settings), file_(file) {
-    setWindowTitle(u"导出选项"_s);
+    setWindowTitle(QCoreApplication::translate("ExportOptionsDialog", "导出选项"));
     const ExportOptions& options = settings.exportOptions;
 
     hanziFont_ = editableList(this);
@@ -105,7 +106,9 @@ ExportOptionsDialog::ExportOptionsDialog(AppSettings& settings, SettingsFile& fi
     readingSize_->setEditText(sizeText(options.fontSizePy));
 
     alignment_ = editableList(this);
-    alignment_->addItems({u"居中"_s, u"0-1-0"_s, u"1-2-1"_s, u"左对齐"_s, u"右对齐"_s});
+    alignment_->addItems({QCoreApplication::translate("ExportOptionsDialog", "居中"), u"0-1-0"_s,
+                          u"1-2-1"_s, QCoreApplication::translate("ExportOptionsDialog", "左对齐"),
+                          QCoreApplication::translate("ExportOptionsDialog", "右对齐")});
     alignment_->setCurrentIndex(
         options.alignMode >= 0 && options.alignMode < alignment_->count() ? options.alignMode : -1);
 
@@ -116,8 +119,9 @@ ExportOptionsDialog::ExportOptionsDialog(AppSettings& settings, SettingsFile& fi
     hanziColour_->selectColour(options.colorHz);
     readingColour_->selectColour(options.colorPy);
 
-    addSpace_ = new QCheckBox(u"加入空格"_s, this);
-    fastExport_ = new QCheckBox(u"快速导出"_s, this);
+    addSpace_ = new QCheckBox(QCoreApplication::translate("ExportOptionsDialog", "加入空格"), this);
+    fastExport_ =
+        new QCheckBox(QCoreApplication::translate("ExportOptionsDialog", "快速导出"), this);
     addSpace_->setChecked(options.addSpace != 0);
     fastExport_->setChecked(options.fastExport != 0);
 
@@ -126,19 +130,31 @@ ExportOptionsDialog::ExportOptionsDialog(AppSettings& settings, SettingsFile& fi
         l->setBuddy(buddy);
         return l;
     };
-    hanziColourLabel_ = label(u"汉字颜色(&H)"_s, hanziColour_);
-    readingColourLabel_ = label(u"拼音颜色(&P)"_s, readingColour_);
+    hanziColourLabel_ =
+        label(QCoreApplication::translate("ExportOptionsDialog", "汉字颜色(&H)"), hanziColour_);
+    readingColourLabel_ =
+        label(QCoreApplication::translate("ExportOptionsDialog", "拼音颜色(&P)"), readingColour_);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(u"汉字字体(&F)"_s, hanziFont_), 0, 0);
+    grid->addWidget(
+        label(QCoreApplication::translate("ExportOptionsDialog", "汉字字体(&F)"), hanziFont_), 0,
+        0);
     grid->addWidget(hanziFont_, 0, 1);
-    grid->addWidget(label(u"汉字字号(&A)"_s, hanziSize_), 0, 2);
+    grid->addWidget(
+        label(QCoreApplication::translate("ExportOptionsDialog", "汉字字号(&A)"), hanziSize_), 0,
+        2);
     grid->addWidget(hanziSize_, 0, 3);
-    grid->addWidget(label(u"拼音字体(&G)"_s, readingFont_), 1, 0);
+    grid->addWidget(
+        label(QCoreApplication::translate("ExportOptionsDialog", "拼音字体(&G)"), readingFont_), 1,
+        0);
     grid->addWidget(readingFont_, 1, 1);
-    grid->addWidget(label(u"拼音字号(&B)"_s, readingSize_), 1, 2);
+    grid->addWidget(
+        label(QCoreApplication::translate("ExportOptionsDialog", "拼音字号(&B)"), readingSize_), 1,
+        2);
     grid->addWidget(readingSize_, 1, 3);
-    grid->addWidget(label(u"对齐方式(&L)"_s, alignment_), 2, 0);
+    grid->addWidget(
+        label(QCoreApplication::translate("ExportOptionsDialog", "对齐方式(&L)"), alignment_), 2,
+        0);
     grid->addWidget(alignment_, 2, 1);
     grid->addWidget(hanziColourLabel_, 3, 0);
     grid->addWidget(hanziColour_, 3, 1);
@@ -150,7 +166,8 @@ ExportOptionsDialog::ExportOptionsDialog(AppSettings& settings, SettingsFile& fi
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(dialogButtonRow(*this, u"退出"_s));
+    layout->addLayout(
+        dialogButtonRow(*this, QCoreApplication::translate("ExportOptionsDialog", "退出")));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setColoursShown(false);

@@ -1,5 +1,6 @@
 #include "dialogs/font_size_dialog.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -12,9 +13,10 @@ namespace orv {
 
 FontSizeDialog::FontSizeDialog(const AppSettings& settings, Reporter& messages, QWidget* parent)
     : QDialog(parent), messages_(messages) {
-    setWindowTitle(QStringLiteral("输入字体大小"));
+    setWindowTitle(QCoreApplication::translate("FontSizeDialog", "输入字体大小"));
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("请输入字体的大小(单位为象素):"), this);
+    auto* label = new QLabel(
+        QCoreApplication::translate("FontSizeDialog", "请输入字体的大小(单位为象素):"), this);
     field_ = new IntField(kMinFontSize, kMaxFontSize, this);
     field_->setValue(settings.fontSize);
     label->setBuddy(field_);

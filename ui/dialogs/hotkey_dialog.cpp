@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,13 +21,14 @@ using namespace Qt::StringLiterals;
 
 QString virtualKeyName(int vk) {
     if ((vk >= 0x30 && vk <= 0x39) || (vk >= 0x41 && vk <= 0x5A)) return QString(QChar(vk));
-    if (vk >= 0x60 && vk <= 0x69) return u"数字%1"_s.arg(vk - 0x60);
+    if (vk >= 0x60 && vk <= 0x69)
+        return QCoreApplication::translate("HotkeyDialog", "数字%1").arg(vk - 0x60);
     if (vk >= 0x70 && vk <= 0x87) return u"F%1"_s.arg(vk - 0x6F);
     switch (vk) {
         case 0x1B:
             return u"Esc"_s;
         case 0x20:
-            return u"空格"_s;
+            return QCoreApplication::translate("HotkeyDialog", "空格");
         case 0x21:
             return u"PageUp"_s;
         case 0x22:
@@ -36,13 +38,13 @@ QString virtualKeyName(int vk) {
         case 0x24:
             return u"Home"_s;
         case 0x25:
-            return u"箭头左"_s;
+            return QCoreApplication::translate("HotkeyDialog", "箭头左");
         case 0x26:
-            return u"箭头上"_s;
+            return QCoreApplication::translate("HotkeyDialog", "箭头上");
         case 0x27:
-            return u"箭头右"_s;
+            return QCoreApplication::translate("HotkeyDialog", "箭头右");
         case 0x28:
-            return u"箭头下"_s;
+            return QCoreApplication::translate("HotkeyDialog", "箭头下");
         case 0x2D:
             return u"Insert"_s;
         case 0x2E:
@@ -276,13 +278,14 @@ bool HotkeyEdit::event(QEvent* event) {
 QDialog* makeHotkeyDialog(MainDialog& main, ConverterCore& core) {
     auto* dialog = new QDialog(&main);
     dialog->setObjectName(u"HotkeyDialog"_s);
-    dialog->setWindowTitle(u"设置快捷键"_s);
+    dialog->setWindowTitle(QCoreApplication::translate("HotkeyDialog", "设置快捷键"));
     auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(new QLabel(u"替换选中文字的快捷键:"_s, dialog));
+    layout->addWidget(
+        new QLabel(QCoreApplication::translate("HotkeyDialog", "替换选中文字的快捷键:"), dialog));
     // The key in use, so that a user who meets it in another program knows
     // whose it is.
     auto* current = new QLabel(
-        u"现在的快捷键: %1"_s.arg(hotkeyText(core.settings().acceKey, core.settings().ctrlKey)),
+        QCoreApplication::translate("HotkeyDialog", "现在的快捷键: %1").arg(hotkeyText(core.settings().acceKey, core.settings().ctrlKey)),
         dialog);
     current->setObjectName(u"currentHotkey"_s);
     layout->addWidget(current);
@@ -297,10 +300,11 @@ QDialog* makeHotkeyDialog(MainDialog& main, ConverterCore& core) {
     }
     auto* edit = new HotkeyEdit(dialog);
     edit->setObjectName(u"control%1"_s.arg(hotkey_control::keyEdit));
-    edit->setToolTip(u"在这里按下快捷键的按键"_s);
+    edit->setToolTip(QCoreApplication::translate("HotkeyDialog", "在这里按下快捷键的按键"));
     row->addWidget(edit);
     layout->addLayout(row);
-    layout->addLayout(dialogButtonRow(*dialog, u"取消"_s));
+    layout->addLayout(
+        dialogButtonRow(*dialog, QCoreApplication::translate("HotkeyDialog", "取消")));
 
     const int index = core.settings().ctrlKey;
     if (QAbstractButton* radio = modifiers->button(index)) radio->setChecked(true);

@@ -1,5 +1,6 @@
 #include "dialogs/line_wrap_dialog.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,20 +14,23 @@ namespace orv {
 
 LineWrapDialog::LineWrapDialog(const AppSettings& settings, Reporter& messages, QWidget* parent)
     : QDialog(parent), messages_(messages) {
-    setWindowTitle(QStringLiteral("模拟自动换行"));
+    setWindowTitle(QCoreApplication::translate("LineWrapDialog", "模拟自动换行"));
     auto* layout = new QVBoxLayout(this);
 
     auto* row = new QHBoxLayout;
-    auto* before = new QLabel(QStringLiteral("每隔"), this);
+    auto* before = new QLabel(QCoreApplication::translate("LineWrapDialog", "每隔"), this);
     field_ = new IntField(1, 1000, this);
     field_->setValue(settings.splitLine);
     before->setBuddy(field_);
     row->addWidget(before);
     row->addWidget(field_, 1);
-    row->addWidget(new QLabel(QStringLiteral("字符加入换行符"), this));
+    row->addWidget(
+        new QLabel(QCoreApplication::translate("LineWrapDialog", "字符加入换行符"), this));
     layout->addLayout(row);
-    layout->addWidget(new QLabel(QStringLiteral("注：按取消按钮则取消自动换行"), this));
-    layout->addLayout(dialogButtonRow(*this, QStringLiteral("退出")));
+    layout->addWidget(new QLabel(
+        QCoreApplication::translate("LineWrapDialog", "注：按取消按钮则取消自动换行"), this));
+    layout->addLayout(
+        dialogButtonRow(*this, QCoreApplication::translate("LineWrapDialog", "退出")));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     addAltKey(*field_, 'W');

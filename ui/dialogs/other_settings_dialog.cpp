@@ -1,6 +1,7 @@
 #include "dialogs/other_settings_dialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,11 +50,12 @@ QGroupBox* markPair(const QString& title, const QString& firstLabel, QLineEdit* 
 OtherSettingsDialog::OtherSettingsDialog(const AppSettings& settings, Reporter& messages,
                                          QWidget* parent)
     : QDialog(parent), messages_(messages) {
-    setWindowTitle(QStringLiteral("其他设置"));
+    setWindowTitle(QCoreApplication::translate("OtherSettingsDialog", "其他设置"));
     auto* layout = new QVBoxLayout(this);
 
     auto* timeRow = new QHBoxLayout;
-    auto* timeLabel = new QLabel(QStringLiteral("多音字对话框显示时间："), this);
+    auto* timeLabel = new QLabel(
+        QCoreApplication::translate("OtherSettingsDialog", "多音字对话框显示时间："), this);
     tipTime_ = new IntField(minTipTime, maxTipTime, this);
     tipTime_->setValue(settings.douyinTimer);
     timeLabel->setBuddy(tipTime_);
@@ -62,11 +64,16 @@ OtherSettingsDialog::OtherSettingsDialog(const AppSettings& settings, Reporter& 
     layout->addLayout(timeRow);
 
     // The mnemonic sits on a letter the caption already shows.
-    thirdTone_ = new QCheckBox(QStringLiteral("上声变调:  美好(&MěiHǎo)-->美好(MéiHǎo)"), this);
+    thirdTone_ =
+        new QCheckBox(QCoreApplication::translate("OtherSettingsDialog",
+                                                  "上声变调:  美好(&MěiHǎo)-->美好(MéiHǎo)"),
+                      this);
     thirdTone_->setChecked(settings.shangShengBianDiao != 0);
-    yiQiBaBu_ = new QCheckBox(QStringLiteral("\"一七八不\"的变调"), this);
+    yiQiBaBu_ = new QCheckBox(
+        QCoreApplication::translate("OtherSettingsDialog", "\"一七八不\"的变调"), this);
     yiQiBaBu_->setChecked(settings.yiQiBaBu != 0);
-    showSample_ = new QCheckBox(QStringLiteral("启动时显示示例"), this);
+    showSample_ =
+        new QCheckBox(QCoreApplication::translate("OtherSettingsDialog", "启动时显示示例"), this);
     showSample_->setChecked(settings.showSample != 0);
     layout->addWidget(thirdTone_);
     layout->addWidget(yiQiBaBu_);
@@ -76,14 +83,18 @@ OtherSettingsDialog::OtherSettingsDialog(const AppSettings& settings, Reporter& 
     markRight_ = markField(settings.markRight, field_size::mark, this);
     markFront_ = markField(settings.markFront, field_size::sentenceMark, this);
     markEnd_ = markField(settings.markEnd, field_size::sentenceMark, this);
-    layout->addWidget(markPair(QStringLiteral("左(右)拼音右(左)汉字分隔符号:(可为空)"),
-                               QStringLiteral("左"), markLeft_, QStringLiteral("右"), markRight_,
-                               this));
-    layout->addWidget(markPair(QStringLiteral("左(右)拼音右(左)汉字句前后修饰符号:(可为空)"),
-                               QStringLiteral("前"), markFront_, QStringLiteral("后"), markEnd_,
-                               this));
+    layout->addWidget(markPair(
+        QCoreApplication::translate("OtherSettingsDialog", "左(右)拼音右(左)汉字分隔符号:(可为空)"),
+        QCoreApplication::translate("OtherSettingsDialog", "左"), markLeft_,
+        QCoreApplication::translate("OtherSettingsDialog", "右"), markRight_, this));
+    layout->addWidget(
+        markPair(QCoreApplication::translate("OtherSettingsDialog",
+                                             "左(右)拼音右(左)汉字句前后修饰符号:(可为空)"),
+                 QCoreApplication::translate("OtherSettingsDialog", "前"), markFront_,
+                 QCoreApplication::translate("OtherSettingsDialog", "后"), markEnd_, this));
 
-    layout->addLayout(dialogButtonRow(*this, QStringLiteral("退出")));
+    layout->addLayout(
+        dialogButtonRow(*this, QCoreApplication::translate("OtherSettingsDialog", "退出")));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(tipTime_, thirdTone_);

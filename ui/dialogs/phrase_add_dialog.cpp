@@ -1,5 +1,6 @@
 #include "dialogs/phrase_add_dialog.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +48,7 @@ bool isGbkHanzi(const QString& character) {
 
 PhraseAddDialog::PhraseAddDialog(ConverterCore& core, Prompts& prompts, QWidget* parent)
     : QDialog(parent), core_(core), prompts_(prompts) {
-    setWindowTitle(u"加入多音字词组"_s);
+    setWindowTitle(QCoreApplication::translate("PhraseAddDialog", "加入多音字词组"));
 
     character_ = new QLineEdit(this);
     character_->setValidator(new GbkTextValidator(kFieldBytes, character_));
@@ -64,20 +65,27 @@ PhraseAddDialog::PhraseAddDialog(ConverterCore& core, Prompts& prompts, QWidget*
     controls_.add(kStatus, status_);
 
     auto* fields = new QGridLayout;
-    auto* characterLabel = new QLabel(u"汉字:"_s, this);
+    auto* characterLabel =
+        new QLabel(QCoreApplication::translate("PhraseAddDialog", "汉字:"), this);
     characterLabel->setBuddy(character_);
     fields->addWidget(characterLabel, 0, 0);
     fields->addWidget(character_, 0, 1);
-    fields->addWidget(new QLabel(u"例如: 会"_s, this), 0, 2);
-    auto* readingLabel = new QLabel(u"拼音:"_s, this);
+    fields->addWidget(new QLabel(QCoreApplication::translate("PhraseAddDialog", "例如: 会"), this),
+                      0, 2);
+    auto* readingLabel = new QLabel(QCoreApplication::translate("PhraseAddDialog", "拼音:"), this);
     readingLabel->setBuddy(reading_);
     fields->addWidget(readingLabel, 1, 0);
     fields->addWidget(reading_, 1, 1);
-    fields->addWidget(new QLabel(u"例如: kuai4或者kuài"_s, this), 1, 2);
-    auto* phrasesLabel = new QLabel(u"词组:     (如有多个词组,用空格隔开) 例如: 会计 财会"_s, this);
+    fields->addWidget(
+        new QLabel(QCoreApplication::translate("PhraseAddDialog", "例如: kuai4或者kuài"), this), 1,
+        2);
+    auto* phrasesLabel =
+        new QLabel(QCoreApplication::translate(
+                       "PhraseAddDialog", "词组:     (如有多个词组,用空格隔开) 例如: 会计 财会"),
+                   this);
     phrasesLabel->setBuddy(phrases_);
 
-    auto* add = new QPushButton(u"添加"_s, this);
+    auto* add = new QPushButton(QCoreApplication::translate("PhraseAddDialog", "添加"), this);
     add->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"OK"_s, this);
     auto* cancel =
@@ -122,7 +130,7 @@ void PhraseAddDialog::addPhrases() {
     if (!character.isEmpty()) {
         const QString first = firstCharacter(character);
         if (!isGbkHanzi(first)) {
-            status_->setText(u"请输入汉字!"_s);
+            status_->setText(QCoreApplication::translate("PhraseAddDialog", "请输入汉字!"));
             return;
         }
         if (first != character) character_->setText(first);
@@ -130,7 +138,7 @@ void PhraseAddDialog::addPhrases() {
     // Phrases end up in a GBK file; a character that GBK cannot hold would be
     // saved as something else.
     if (!fitsGbk(phrases_->toPlainText())) {
-        status_->setText(u"词组里有不能保存的字符!"_s);
+        status_->setText(QCoreApplication::translate("PhraseAddDialog", "词组里有不能保存的字符!"));
         return;
     }
     const PhraseAddition addition = core_.addPhrases(

@@ -1,5 +1,6 @@
 #include "dialogs/reading_edit_dialog.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -83,7 +84,7 @@ ReadingParts splitReading(const QString& reading) {
 ReadingEditDialog::ReadingEditDialog(const QString& character, const QString& startReading,
                                      int fontSize, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(u"编辑当前汉字拼音"_s);
+    setWindowTitle(QCoreApplication::translate("ReadingEditDialog", "编辑当前汉字拼音"));
     const QFont font = MainDialog::displayFont(fontSize);
 
     auto* characterBox = new QLabel(character, this);
@@ -99,11 +100,15 @@ ReadingEditDialog::ReadingEditDialog(const QString& character, const QString& st
     controls_.add(kCharacterBox, characterBox);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"要改读音的汉字:"_s, this));
+    top->addWidget(
+        new QLabel(QCoreApplication::translate("ReadingEditDialog", "要改读音的汉字:"), this));
     top->addWidget(characterBox);
     top->addStretch(1);
 
-    auto* group = new QGroupBox(u"鼠标移动到下三框上面可以编辑声母,韵母及声调"_s, this);
+    auto* group =
+        new QGroupBox(QCoreApplication::translate("ReadingEditDialog",
+                                                  "鼠标移动到下三框上面可以编辑声母,韵母及声调"),
+                      this);
     controls_.add(kGroup, group);
     auto* grid = new QGridLayout(group);
     auto box = [&](int id) {
@@ -119,7 +124,9 @@ ReadingEditDialog::ReadingEditDialog(const QString& character, const QString& st
         controls_.add(id, label);
         return label;
     };
-    const QString captions[] = {u"声母"_s, u"韵母"_s, u"声调"_s};
+    const QString captions[] = {QCoreApplication::translate("ReadingEditDialog", "声母"),
+                                QCoreApplication::translate("ReadingEditDialog", "韵母"),
+                                QCoreApplication::translate("ReadingEditDialog", "声调")};
     initialBox_ = box(kInitialBox);
     finalBox_ = box(kFinalBox);
     toneBox_ = box(kToneBox);
@@ -134,9 +141,10 @@ ReadingEditDialog::ReadingEditDialog(const QString& character, const QString& st
     grid->setRowMinimumHeight(2, kListHeight + 8);
     grid->setRowStretch(2, 1);
 
-    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"确定"_s, this);
-    auto* cancel =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), u"退出"_s, this);
+    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                               QCoreApplication::translate("ReadingEditDialog", "确定"), this);
+    auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                   QCoreApplication::translate("ReadingEditDialog", "退出"), this);
     ok->setDefault(true);
     controls_.add(1, ok);
     controls_.add(2, cancel);

@@ -1,6 +1,7 @@
 #include "dialogs/replacement_rules_dialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,22 +35,28 @@ QLineEdit* ruleField(QWidget* parent) {
 ReplacementRulesDialog::ReplacementRulesDialog(SettingsFile& file, Reporter& messages,
                                                QWidget* parent)
     : QDialog(parent), file_(file), messages_(messages) {
-    setWindowTitle(QStringLiteral("替换选项"));
+    setWindowTitle(QCoreApplication::translate("ReplacementRulesDialog", "替换选项"));
     auto* layout = new QVBoxLayout(this);
 
-    enable_ = new QCheckBox(QStringLiteral("启用替换功能(只有选择了此项替换功能才有效"), this);
+    enable_ =
+        new QCheckBox(QCoreApplication::translate("ReplacementRulesDialog",
+                                                  "启用替换功能(只有选择了此项替换功能才有效"),
+                      this);
     layout->addWidget(enable_);
 
     auto* edits = new QGridLayout;
-    auto* findLabel = new QLabel(QStringLiteral("把所有的"), this);
+    auto* findLabel =
+        new QLabel(QCoreApplication::translate("ReplacementRulesDialog", "把所有的"), this);
     find_ = ruleField(this);
     findLabel->setBuddy(find_);
-    auto* replacementLabel = new QLabel(QStringLiteral("替换成"), this);
+    auto* replacementLabel =
+        new QLabel(QCoreApplication::translate("ReplacementRulesDialog", "替换成"), this);
     replacement_ = ruleField(this);
     replacementLabel->setBuddy(replacement_);
-    add_ = new QPushButton(QStringLiteral("添加(&A)"), this);
+    add_ = new QPushButton(QCoreApplication::translate("ReplacementRulesDialog", "添加(&A)"), this);
     add_->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    delete_ = new QPushButton(QStringLiteral("删除(&D)"), this);
+    delete_ =
+        new QPushButton(QCoreApplication::translate("ReplacementRulesDialog", "删除(&D)"), this);
     delete_->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     edits->addWidget(findLabel, 0, 0);
     edits->addWidget(find_, 0, 1);
@@ -62,7 +69,8 @@ ReplacementRulesDialog::ReplacementRulesDialog(SettingsFile& file, Reporter& mes
     list_ = new QListWidget(this);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(list_, 1);
-    layout->addLayout(dialogButtonRow(*this, QStringLiteral("退出")));
+    layout->addLayout(
+        dialogButtonRow(*this, QCoreApplication::translate("ReplacementRulesDialog", "退出")));
 
     connect(add_, &QPushButton::clicked, this, [this] { addRule(); });
     // Return in a field adds the rule being typed instead of closing the
@@ -115,17 +123,20 @@ std::vector<std::string> ReplacementRulesDialog::lines() const {
 
 void ReplacementRulesDialog::addRule() {
     if (!enable_->isChecked()) {
-        tell(QStringLiteral("请先选择启用替换功能! \n\t墨河生"));
+        tell(QCoreApplication::translate("ReplacementRulesDialog",
+                                         "请先选择启用替换功能! \n\t墨河生"));
         return;
     }
     const QString find = find_->text();
     if (find.isEmpty()) {
-        tell(QStringLiteral("请先输入要替换的内容! \n\t墨河生"));
+        tell(QCoreApplication::translate("ReplacementRulesDialog",
+                                         "请先输入要替换的内容! \n\t墨河生"));
         return;
     }
     const QString line = find + arrow + replacement_->text();
     if (listHasLineStartingWith(lines(), toGbk(line))) {
-        tell(QStringLiteral("已经添加过了, 呵呵! \n\t墨河生"));
+        tell(QCoreApplication::translate("ReplacementRulesDialog",
+                                         "已经添加过了, 呵呵! \n\t墨河生"));
         return;
     }
     list_->addItem(line);
@@ -135,7 +146,8 @@ void ReplacementRulesDialog::deleteRule() {
     list_->setFocus(Qt::OtherFocusReason);
     const QList<QListWidgetItem*> selected = list_->selectedItems();
     if (selected.isEmpty()) {
-        tell(QStringLiteral("没有选择可以删除的项, 呵呵! \n\t墨河生"));
+        tell(QCoreApplication::translate("ReplacementRulesDialog",
+                                         "没有选择可以删除的项, 呵呵! \n\t墨河生"));
         return;
     }
     const int row = list_->row(selected.front());

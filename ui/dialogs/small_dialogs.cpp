@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -131,7 +132,7 @@ void installSmallDialogs(MainDialog& dialog, ConverterCore& core, DialogServices
 QHBoxLayout* dialogButtonRow(QDialog& dialog, const QString& cancelText) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("确定"), &dialog);
+    auto* ok = new QPushButton(QCoreApplication::translate("SmallDialogs", "确定"), &dialog);
     ok->setIcon(dialog.style()->standardIcon(QStyle::SP_DialogOkButton));
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);

@@ -1,5 +1,6 @@
 #include "exports/export_prompts.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QStringList>
@@ -27,10 +28,15 @@ void tellExport(Prompts& prompts, QWidget* parent, const QString& text) {
 bool refusedAsNoRuby(std::uint32_t flags, bool kanaMode, Prompts& prompts, QWidget* parent) {
     switch (checkRubyExport(flags, kanaMode)) {
         case RubyExportCheck::notStacked:
-            tellExport(prompts, parent, u"请选择\"上拼音下汉字\"或者\"上汉字下拼音\"!\n\t墨河生"_s);
+            tellExport(
+                prompts, parent,
+                QCoreApplication::translate(
+                    "ExportPrompts", "请选择\"上拼音下汉字\"或者\"上汉字下拼音\"!\n\t墨河生"));
             return true;
         case RubyExportCheck::noSpaces:
-            tellExport(prompts, parent, u"请选择\"加上空格\"!\n\t墨河生"_s);
+            tellExport(
+                prompts, parent,
+                QCoreApplication::translate("ExportPrompts", "请选择\"加上空格\"!\n\t墨河生"));
             return true;
         case RubyExportCheck::romajiLines:
             tellExport(prompts, parent, u"罗马字注音是三行, 不能导出, 请改用假名注音!\n\t墨河生"_s);
@@ -53,7 +59,8 @@ QString chooseSaveFile(QWidget* parent, const QString& suffix, const QString& pr
 }
 
 bool wantsToOpen(Prompts& prompts, QWidget* parent) {
-    return prompts.askYesNo(u"产生成功,要打开此文件吗?"_s, caption(parent));
+    return prompts.askYesNo(
+        QCoreApplication::translate("ExportPrompts", "产生成功,要打开此文件吗?"), caption(parent));
 }
 
 }  // namespace orv

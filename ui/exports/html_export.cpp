@@ -1,5 +1,6 @@
 #include "exports/html_export.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QUrl>
@@ -48,7 +49,8 @@ HtmlExportOutcome runHtmlExport(QWidget* parent, const QString& resultText, std:
     const QByteArray name = QFile::encodeName(path);
     if (!writeRubyPageFile(std::string(name.constData(), std::size_t(name.size())),
                            rubyPageFileBytes(page, result.placeholders))) {
-        tellExport(prompts, parent, u"产生失败!\n\t墨河生"_s);
+        tellExport(prompts, parent,
+                   QCoreApplication::translate("HtmlExport", "产生失败!\n\t墨河生"));
         return HtmlExportOutcome::failed;
     }
     if (!wantsToOpen(prompts, parent)) return HtmlExportOutcome::written;

@@ -1,5 +1,6 @@
 #include "exports/text_export.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <string>
@@ -38,14 +39,16 @@ bool writeTextExport(const QString& path, const QString& resultText) {
 void runTextExport(SmallDialogHost& host, const DialogServices& services) {
     const QString text = host.resultText();
     if (text.isEmpty()) {
-        tell(*services.messages, QStringLiteral("没有转换结果!\n墨河生"));
+        tell(*services.messages,
+             QCoreApplication::translate("TextExport", "没有转换结果!\n墨河生"));
         return;
     }
     const QString path =
         services.chooseSaveFile(host.window(), proposedExportName(host.droppedFilePath()));
     if (path.isEmpty()) return;
     if (!writeTextExport(path, text))
-        tell(*services.messages, QStringLiteral("无法写入文件:\n%1").arg(path));
+        tell(*services.messages,
+             QCoreApplication::translate("TextExport", "无法写入文件:\n%1").arg(path));
 }
 
 }  // namespace orv

@@ -1,12 +1,16 @@
 #include "main/converter_app.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "core/converter_core.h"
 #include "desktop/desktop_services.h"
@@ -18,8 +22,12 @@
 #include "main/kana_mode.h"
 #include "main/main_dialog.h"
 #include "main/reading_corrections.h"
+#include "main/ui_language.h"
 #include "main/user_folder.h"
 #include "platform/system/system_locale.h"
+#include "settings/app_settings.h"
+#include "settings/ini_text.h"
+#include "settings/settings_keys.h"
 
 namespace orv {
 
@@ -51,6 +59,25 @@ int highDpiSetUp() {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     return 0;
+}
+
+// The settings file's "Language" (empty when the file or the key is missing).
+std::string languageSetting(const fs::path& startFolder) {
+    std::ifstream in(settingsPath(startFolder), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto value =
+        findIniValue(text, settings_key::language.section, settings_key::language.name);
+    return value ? std::string(*value) : std::string();
+}
+
+// The windows' language: the settings file's choice, else the desktop's
+// (a C or POSIX locale names none, and gets the source texts).
+void chooseLanguage(QCoreApplication& app, const fs::path& startFolder) {
+    const QLocale system = QLocale::system();
+    const QStringList wanted =
+        system.language() == QLocale::C ? QStringList() : system.uiLanguages();
+    const QString language = chooseUiLanguage(languageSetting(startFolder), wanted);
+    installUiTranslations(app, language, uiTranslationsFolder());
 }
 
 }  // namespace
@@ -97,7 +124,7 @@ bool ConverterApp::chooseStartFolder(QString& error) {
     const fs::path folder = defaultUserFolder();
     std::string why;
     if (folder.empty()) {
-        error = u"找不到用户文件夹（HOME 未设置）"_s;
+        error = QCoreApplication::translate("ConverterApp", "找不到用户文件夹（HOME 未设置）");
         return false;
     }
     if (!seedUserFolder(folder, installedDat(), why)) {
@@ -133,6 +160,7 @@ int ConverterApp::run() {
     }
     std::error_code ec;
     const fs::path startFolder = fs::current_path(ec);
+    chooseLanguage(application_, startFolder);
 
     core_ = std::make_unique<ConverterCore>(
         CoreEnvironment{startFolder, isBig5System(), nullptr, nullptr});

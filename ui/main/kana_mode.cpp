@@ -1,6 +1,7 @@
 #include "main/kana_mode.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QString>
 
@@ -21,18 +22,25 @@ namespace {
 
 struct Caption {
     int id;
-    const char16_t* pinyin;
-    const char16_t* kana;
+    const char* pinyin;
+    const char* kana;
 };
 
 constexpr Caption kCaptions[] = {
-    {control::layoutReadingOnly, u"只是拼音", u"只是假名"},
-    {control::layoutReadingAbove, u"上拼音下汉字", u"上假名下汉字"},
-    {control::layoutHanziAbove, u"上汉字下拼音", u"上汉字下假名"},
-    {control::layoutHanziLeft, u"左汉字右拼音", u"左汉字右假名"},
-    {control::layoutReadingLeft, u"左拼音右汉字", u"左假名右汉字"},
-    {control::toneMarks, u"包括声调(注音)", u"所有可能转换"},
-    {control::hanziOnly, u"只是汉字的拼音", u"罗马字"},
+    {control::layoutReadingOnly, QT_TRANSLATE_NOOP("MainDialog", "只是拼音"),
+     QT_TRANSLATE_NOOP("MainDialog", "只是假名")},
+    {control::layoutReadingAbove, QT_TRANSLATE_NOOP("MainDialog", "上拼音下汉字"),
+     QT_TRANSLATE_NOOP("MainDialog", "上假名下汉字")},
+    {control::layoutHanziAbove, QT_TRANSLATE_NOOP("MainDialog", "上汉字下拼音"),
+     QT_TRANSLATE_NOOP("MainDialog", "上汉字下假名")},
+    {control::layoutHanziLeft, QT_TRANSLATE_NOOP("MainDialog", "左汉字右拼音"),
+     QT_TRANSLATE_NOOP("MainDialog", "左汉字右假名")},
+    {control::layoutReadingLeft, QT_TRANSLATE_NOOP("MainDialog", "左拼音右汉字"),
+     QT_TRANSLATE_NOOP("MainDialog", "左假名右汉字")},
+    {control::toneMarks, QT_TRANSLATE_NOOP("MainDialog", "包括声调(注音)"),
+     QT_TRANSLATE_NOOP("MainDialog", "所有可能转换")},
+    {control::hanziOnly, QT_TRANSLATE_NOOP("MainDialog", "只是汉字的拼音"),
+     QT_TRANSLATE_NOOP("MainDialog", "罗马字")},
 };
 
 // Options that mean nothing for kana; they keep their state while hidden.
@@ -66,9 +74,10 @@ void showCapitalisation(MainDialog& dialog, bool kana) {
 void showKanaOptions(MainDialog& dialog, bool kana) {
     for (const Caption& c : kCaptions)
         if (QAbstractButton* b = button(dialog, c.id))
-            b->setText(QString::fromUtf16(kana ? c.kana : c.pinyin));
+            b->setText(QCoreApplication::translate("MainDialog", kana ? c.kana : c.pinyin));
     if (auto* group = qobject_cast<QGroupBox*>(dialog.control(control::optionGroup)))
-        group->setTitle(kana ? u"假名转换输出选项"_s : u"拼音转换输出选项"_s);
+        group->setTitle(kana ? QCoreApplication::translate("MainDialog", "假名转换输出选项")
+                             : QCoreApplication::translate("MainDialog", "拼音转换输出选项"));
     for (int id : kPinyinOnly)
         setVisible(dialog, id, !kana);
     for (int id : {control::hanziOnly, control::layoutHanziLeft, control::layoutReadingLeft})

@@ -1,4 +1,4 @@
-// Kana mode in the main dialog: check box 1028 "日语注音(需安装MS日语输入法)",
+// Kana mode in the main dialog: check box 1028 "日语注音(需安装MeCab日语词典)",
 // enabled when the start-up search finds the Japanese input method, turns
 // the conversion into Japanese readings and gives the option panel the kana
 // captions (romaji, all readings, the kana layouts), hiding the options that

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -70,33 +71,33 @@ constexpr std::size_t kBackgroundThreshold = 256 * 1024;
 
 struct MenuItem {
     int id;  // 0: separator
-    const char16_t* caption;
+    const char* caption;
 };
 
 // Popup "right_menu", in its order.
 constexpr MenuItem kMenu[] = {
-    {command::clearBoxes, u"清空编辑框(&E)\tCtrl+E"},
-    {command::lineWrap, u"模拟自动换行(&L)"},
-    {command::editReading, u"编辑当前汉字拼音(&P)"},
+    {command::clearBoxes, QT_TRANSLATE_NOOP("MainDialog", "清空编辑框(&E)\tCtrl+E")},
+    {command::lineWrap, QT_TRANSLATE_NOOP("MainDialog", "模拟自动换行(&L)")},
+    {command::editReading, QT_TRANSLATE_NOOP("MainDialog", "编辑当前汉字拼音(&P)")},
     {0, nullptr},
-    {command::saveText, u"结果保存为文本文件(&G)..."},
-    {command::exportWord, u"结果导出为MsWord格式(&M)..."},
-    {command::exportWps, u"结果导出为Wps2005格式(&W)..."},
-    {command::exportHtml, u"结果导出为html网页(&N)..."},
+    {command::saveText, QT_TRANSLATE_NOOP("MainDialog", "结果保存为文本文件(&G)...")},
+    {command::exportWord, QT_TRANSLATE_NOOP("MainDialog", "结果导出为MsWord格式(&M)...")},
+    {command::exportWps, QT_TRANSLATE_NOOP("MainDialog", "结果导出为Wps2005格式(&W)...")},
+    {command::exportHtml, QT_TRANSLATE_NOOP("MainDialog", "结果导出为html网页(&N)...")},
     {0, nullptr},
-    {command::textColour, u"设置提示字体颜色(&A)..."},
-    {command::backgroundColour, u"设置背景颜色(&B)..."},
-    {command::fontSize, u"设置字体大小(&C)..."},
-    {command::polyphoneColour, u"多音字颜色(&D)..."},
-    {command::hotkey, u"设置替换内容快捷键(&F)"},
-    {command::otherSettings, u"其它设置(&O)"},
+    {command::textColour, QT_TRANSLATE_NOOP("MainDialog", "设置提示字体颜色(&A)...")},
+    {command::backgroundColour, QT_TRANSLATE_NOOP("MainDialog", "设置背景颜色(&B)...")},
+    {command::fontSize, QT_TRANSLATE_NOOP("MainDialog", "设置字体大小(&C)...")},
+    {command::polyphoneColour, QT_TRANSLATE_NOOP("MainDialog", "多音字颜色(&D)...")},
+    {command::hotkey, QT_TRANSLATE_NOOP("MainDialog", "设置替换内容快捷键(&F)")},
+    {command::otherSettings, QT_TRANSLATE_NOOP("MainDialog", "其它设置(&O)")},
     {0, nullptr},
-    {command::addPhrases, u"加入多音词组(&V)"},
-    {command::wubiVersion, u"五笔86版/98版切换(&X)"},
-    {command::replacementRules, u"替换所有拼音(&Y)..."},
-    {command::reloadDictionaries, u"重新加载数据库(&Z)"},
+    {command::addPhrases, QT_TRANSLATE_NOOP("MainDialog", "加入多音词组(&V)")},
+    {command::wubiVersion, QT_TRANSLATE_NOOP("MainDialog", "五笔86版/98版切换(&X)")},
+    {command::replacementRules, QT_TRANSLATE_NOOP("MainDialog", "替换所有拼音(&Y)...")},
+    {command::reloadDictionaries, QT_TRANSLATE_NOOP("MainDialog", "重新加载数据库(&Z)")},
     {0, nullptr},
-    {command::about, u"关于(&H)..."},
+    {command::about, QT_TRANSLATE_NOOP("MainDialog", "关于(&H)...")},
 };
 
 QColor qColour(std::uint32_t bgr) {
@@ -188,7 +189,7 @@ void MainDialog::buildControls() {
     progressBar_ = new ConversionProgressBar(splitter_->bar());
     controls_.add(control::progressBar, progressBar_);
 
-    resultLabel_ = new QLabel(u"转换结果"_s, this);
+    resultLabel_ = new QLabel(QCoreApplication::translate("MainDialog", "转换结果"), this);
     controls_.add(control::resultLabel, resultLabel_);
 
     auto button = [this](int id, const QString& caption, const QIcon& icon, const QString& tip) {
@@ -198,13 +199,20 @@ void MainDialog::buildControls() {
         controls_.add(id, b);
         return b;
     };
-    pasteButton_ = button(control::pasteButton, u"从剪切板粘贴(&V)"_s, icons::paste(),
-                          u"把剪贴板里的文字放进输入框并转换"_s);
-    copyButton_ = button(control::copyButton, u"复制到剪切板(&C)"_s, icons::copy(),
-                         u"把转换结果复制到剪贴板"_s);
-    convertButton_ = button(control::convertButton, u"转换(&O)"_s, icons::convert(),
-                            u"按所选选项转换输入框里的文字"_s);
-    aboutButton_ = button(control::aboutButton, u"关于(&A)"_s, icons::about(), u"关于本程序"_s);
+    pasteButton_ =
+        button(control::pasteButton, QCoreApplication::translate("MainDialog", "从剪切板粘贴(&V)"),
+               icons::paste(),
+               QCoreApplication::translate("MainDialog", "把剪贴板里的文字放进输入框并转换"));
+    copyButton_ =
+        button(control::copyButton, QCoreApplication::translate("MainDialog", "复制到剪切板(&C)"),
+               icons::copy(), QCoreApplication::translate("MainDialog", "把转换结果复制到剪贴板"));
+    convertButton_ =
+        button(control::convertButton, QCoreApplication::translate("MainDialog", "转换(&O)"),
+               icons::convert(),
+               QCoreApplication::translate("MainDialog", "按所选选项转换输入框里的文字"));
+    aboutButton_ =
+        button(control::aboutButton, QCoreApplication::translate("MainDialog", "关于(&A)"),
+               icons::about(), QCoreApplication::translate("MainDialog", "关于本程序"));
     convertButton_->setDefault(true);
     aboutButton_->setEnabled(false);  // until the about box is installed
 
@@ -213,7 +221,7 @@ void MainDialog::buildControls() {
     panelToggle_->setIconSize(QSize(33, 13));
     panelToggle_->setAutoRaise(true);
     panelToggle_->setStyleSheet(u"QToolButton { border: none; padding: 0; }"_s);
-    panelToggle_->setToolTip(u"隐藏或显示选项"_s);
+    panelToggle_->setToolTip(QCoreApplication::translate("MainDialog", "隐藏或显示选项"));
     controls_.add(control::panelToggle, panelToggle_);
 
     buildOptionPanel();
@@ -239,7 +247,8 @@ void MainDialog::buildControls() {
 }
 
 void MainDialog::buildOptionPanel() {
-    optionGroup_ = new QGroupBox(u"拼音转换输出选项"_s, this);
+    optionGroup_ =
+        new QGroupBox(QCoreApplication::translate("MainDialog", "拼音转换输出选项"), this);
     controls_.add(control::optionGroup, optionGroup_);
     auto* options = new QGridLayout(optionGroup_);
     options->setContentsMargins(8, 4, 8, 6);
@@ -247,29 +256,46 @@ void MainDialog::buildOptionPanel() {
     options->setVerticalSpacing(2);
 
     const QList<QWidget*> forms = {
-        addCheck(control::toneDigits, u"包括声调(数字)"_s, u"读音后带声调数字，如 zhong1"_s),
-        addCheck(control::toneMarks, u"包括声调(注音)"_s, u"在韵母上标出声调，如 zhōng"_s),
-        addCheck(control::letterForms, u"a->ɑ g->ɡ v->ü"_s, u"用 ɑ、ɡ、ü 代替 a、g、v"_s),
-        addCheck(control::spaces, u"加上空格"_s, u"音节之间加空格"_s),
-        addCheck(control::hanziOnly, u"只是汉字的拼音"_s,
-                 u"只输出汉字的读音，去掉字母、数字和标点（保留换行）"_s),
+        addCheck(control::toneDigits, QCoreApplication::translate("MainDialog", "包括声调(数字)"),
+                 QCoreApplication::translate("MainDialog", "读音后带声调数字，如 zhong1")),
+        addCheck(control::toneMarks, QCoreApplication::translate("MainDialog", "包括声调(注音)"),
+                 QCoreApplication::translate("MainDialog", "在韵母上标出声调，如 zhōng")),
+        addCheck(control::letterForms, u"a->ɑ g->ɡ v->ü"_s,
+                 QCoreApplication::translate("MainDialog", "用 ɑ、ɡ、ü 代替 a、g、v")),
+        addCheck(control::spaces, QCoreApplication::translate("MainDialog", "加上空格"),
+                 QCoreApplication::translate("MainDialog", "音节之间加空格")),
+        addCheck(control::hanziOnly, QCoreApplication::translate("MainDialog", "只是汉字的拼音"),
+                 QCoreApplication::translate("MainDialog",
+                                             "只输出汉字的读音，去掉字母、数字和标点（保留换行）")),
     };
     const QList<QWidget*> cases = {
-        addRadio(control::capitalize, u"首字母大写"_s, u"每个音节的首字母大写"_s),
-        addRadio(control::lowerCase, u"全小写"_s, u"全部小写"_s),
-        addRadio(control::allCaps, u"全大写"_s, u"全部大写"_s),
-        addCheck(control::firstLetter, u"只是首字母"_s, u"每个音节只取首字母"_s),
-        addCheck(control::markPolyphones, u"编辑多音字"_s,
-                 u"用颜色标出多音字（颜色可在右键菜单里设置）"_s),
+        addRadio(control::capitalize, QCoreApplication::translate("MainDialog", "首字母大写"),
+                 QCoreApplication::translate("MainDialog", "每个音节的首字母大写")),
+        addRadio(control::lowerCase, QCoreApplication::translate("MainDialog", "全小写"),
+                 QCoreApplication::translate("MainDialog", "全部小写")),
+        addRadio(control::allCaps, QCoreApplication::translate("MainDialog", "全大写"),
+                 QCoreApplication::translate("MainDialog", "全部大写")),
+        addCheck(control::firstLetter, QCoreApplication::translate("MainDialog", "只是首字母"),
+                 QCoreApplication::translate("MainDialog", "每个音节只取首字母")),
+        addCheck(control::markPolyphones, QCoreApplication::translate("MainDialog", "编辑多音字"),
+                 QCoreApplication::translate("MainDialog",
+                                             "用颜色标出多音字（颜色可在右键菜单里设置）")),
     };
     const QList<QWidget*> layouts = {
-        addRadio(control::layoutReadingOnly, u"只是拼音"_s, u"只输出读音"_s),
-        addRadio(control::layoutReadingAbove, u"上拼音下汉字"_s,
-                 u"读音一行在上，汉字一行在下，逐字对齐"_s),
-        addRadio(control::layoutHanziAbove, u"上汉字下拼音"_s,
-                 u"汉字一行在上，读音一行在下，逐字对齐"_s),
-        addRadio(control::layoutHanziLeft, u"左汉字右拼音"_s, u"汉字后面括号里注读音"_s),
-        addRadio(control::layoutReadingLeft, u"左拼音右汉字"_s, u"读音后面括号里注汉字"_s),
+        addRadio(control::layoutReadingOnly, QCoreApplication::translate("MainDialog", "只是拼音"),
+                 QCoreApplication::translate("MainDialog", "只输出读音")),
+        addRadio(control::layoutReadingAbove,
+                 QCoreApplication::translate("MainDialog", "上拼音下汉字"),
+                 QCoreApplication::translate("MainDialog", "读音一行在上，汉字一行在下，逐字对齐")),
+        addRadio(control::layoutHanziAbove,
+                 QCoreApplication::translate("MainDialog", "上汉字下拼音"),
+                 QCoreApplication::translate("MainDialog", "汉字一行在上，读音一行在下，逐字对齐")),
+        addRadio(control::layoutHanziLeft,
+                 QCoreApplication::translate("MainDialog", "左汉字右拼音"),
+                 QCoreApplication::translate("MainDialog", "汉字后面括号里注读音")),
+        addRadio(control::layoutReadingLeft,
+                 QCoreApplication::translate("MainDialog", "左拼音右汉字"),
+                 QCoreApplication::translate("MainDialog", "读音后面括号里注汉字")),
     };
     panelColumns_.push_back({options, {forms, cases, layouts}});
 
@@ -280,28 +306,41 @@ void MainDialog::buildOptionPanel() {
     for (int id = control::layoutReadingOnly; id <= control::layoutReadingLeft; ++id)
         layouts_->addButton(static_cast<QAbstractButton*>(control(id)), id);
 
-    utilityGroup_ = new QGroupBox(u"其他实用功能"_s, this);
+    utilityGroup_ = new QGroupBox(QCoreApplication::translate("MainDialog", "其他实用功能"), this);
     controls_.add(control::utilityGroup, utilityGroup_);
     auto* utilities = new QGridLayout(utilityGroup_);
     utilities->setContentsMargins(8, 4, 8, 6);
     utilities->setHorizontalSpacing(14);
     utilities->setVerticalSpacing(2);
     const QList<QWidget*> left = {
-        addCheck(control::screenCapture, u"屏幕抓词(移动鼠标到汉字上, 按下Ctrl键)"_s,
-                 u"在屏幕上任何地方显示鼠标下汉字的读音（需要屏幕取词库）"_s),
-        addCheck(control::kana, u"日语注音(需安装MS日语输入法)"_s,
-                 u"用日语输入法给汉字注假名（尚未提供）"_s),
-        addCheck(control::traditional, u"支持繁体字"_s, u"先把繁体字转成简体字再注音"_s),
-        addCheck(control::altNotation, u"输出澜星注式"_s, u"用澜星注式注音"_s),
+        addCheck(
+            control::screenCapture,
+            QCoreApplication::translate("MainDialog", "屏幕抓词(移动鼠标到汉字上, 按下Ctrl键)"),
+            QCoreApplication::translate("MainDialog",
+                                        "在屏幕上任何地方显示鼠标下汉字的读音（需要屏幕取词库）")),
+        addCheck(
+            control::kana,
+            QCoreApplication::translate("MainDialog", "日语注音(需安装MeCab日语词典)"),
+            QCoreApplication::translate("MainDialog", "用 MeCab 及其 IPA 日语词典给汉字注假名")),
+        addCheck(control::traditional, QCoreApplication::translate("MainDialog", "支持繁体字"),
+                 QCoreApplication::translate("MainDialog", "先把繁体字转成简体字再注音")),
+        addCheck(control::altNotation, QCoreApplication::translate("MainDialog", "输出澜星注式"),
+                 QCoreApplication::translate("MainDialog", "用澜星注式注音")),
     };
     const QList<QWidget*> right = {
-        addCheck(control::wubi, u"输出五笔编码86"_s,
-                 u"输出五笔编码代替读音（右键菜单可切换86版/98版）"_s),
-        addCheck(control::bopomofo, u"注音符号"_s, u"用注音符号（ㄅㄆㄇㄈ）代替拼音字母"_s),
-        addCheck(control::segmentation, u"支持分词"_s, u"先把句子分成词，同一个词的音节连在一起"_s),
-        addCheck(control::clipboardWatch, u"检测剪贴板"_s,
-                 u"自动转换复制到剪贴板的文字；在别的程序里选中文字后按替换快捷键"
-                 u"（右键菜单可设置），选中的文字即换成转换结果"_s),
+        addCheck(control::wubi, QCoreApplication::translate("MainDialog", "输出五笔编码86"),
+                 QCoreApplication::translate("MainDialog",
+                                             "输出五笔编码代替读音（右键菜单可切换86版/98版）")),
+        addCheck(control::bopomofo, QCoreApplication::translate("MainDialog", "注音符号"),
+                 QCoreApplication::translate("MainDialog", "用注音符号（ㄅㄆㄇㄈ）代替拼音字母")),
+        addCheck(
+            control::segmentation, QCoreApplication::translate("MainDialog", "支持分词"),
+            QCoreApplication::translate("MainDialog", "先把句子分成词，同一个词的音节连在一起")),
+        addCheck(control::clipboardWatch, QCoreApplication::translate("MainDialog", "检测剪贴板"),
+                 QCoreApplication::translate(
+                     "MainDialog",
+                     "自动转换复制到剪贴板的文字；在别的程序里选中文字后按替换快捷键"
+                     "（右键菜单可设置），选中的文字即换成转换结果")),
     };
     panelColumns_.push_back({utilities, {left, right}});
     packOptionPanel();
@@ -355,7 +394,7 @@ void MainDialog::buildContextMenu() {
             menu_->addSeparator();
             continue;
         }
-        QAction* action = menu_->addAction(QString::fromUtf16(item.caption));
+        QAction* action = menu_->addAction(QCoreApplication::translate("MainDialog", item.caption));
         action->setData(item.id);
         action->setEnabled(false);
         const int id = item.id;
@@ -549,7 +588,8 @@ void MainDialog::loadDictionaries() {
         missing.append(line);
     }
     if (missing.isEmpty()) return;
-    const QString text = u"找不到数据文件:\n"_s + missing.join(u'\n');
+    const QString text =
+        QCoreApplication::translate("MainDialog", "找不到数据文件:\n") + missing.join(u'\n');
     const QByteArray utf8 = text.toUtf8();
     const QByteArray caption = windowTitle().toUtf8();
     prompts_->showMessage(
@@ -566,7 +606,9 @@ void MainDialog::toggleWubiVersion() {
 
 void MainDialog::updateWubiCaption() {
     static_cast<QAbstractButton*>(control(control::wubi))
-        ->setText(core_.settings().wubiVer == 1 ? u"输出五笔编码86"_s : u"输出五笔编码98"_s);
+        ->setText(core_.settings().wubiVer == 1
+                      ? QCoreApplication::translate("MainDialog", "输出五笔编码86")
+                      : QCoreApplication::translate("MainDialog", "输出五笔编码98"));
 }
 
 // --- Settings shown in the window ---------------------------------------------
@@ -695,9 +737,9 @@ void MainDialog::onHanziOnlyClicked() {
         control(control::layoutHanziLeft)->setVisible(true);
         control(control::layoutReadingLeft)->setVisible(true);
         static_cast<QAbstractButton*>(control(control::layoutHanziLeft))
-            ->setText(u"左汉字右拼音"_s);
+            ->setText(QCoreApplication::translate("MainDialog", "左汉字右拼音"));
         static_cast<QAbstractButton*>(control(control::layoutReadingLeft))
-            ->setText(u"左拼音右汉字"_s);
+            ->setText(QCoreApplication::translate("MainDialog", "左拼音右汉字"));
     }
     convertText();
 }
@@ -716,7 +758,8 @@ void MainDialog::onWubiClicked() {
 void MainDialog::onSegmentationClicked() {
     const bool on = static_cast<QAbstractButton*>(control(control::segmentation))->isChecked();
     if (!on && !core_.preSegmentationText().empty() &&
-        prompts_->askYesNo(u"是否恢复上一分词前的内容?"_s, windowTitle()))
+        prompts_->askYesNo(QCoreApplication::translate("MainDialog", "是否恢复上一分词前的内容?"),
+                           windowTitle()))
         setInputText(boxTextFromEngine(core_.preSegmentationText(), segmentationPlaceholders_));
     convertText();
 }

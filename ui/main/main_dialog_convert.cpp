@@ -1,6 +1,7 @@
 // The main dialog's start and its conversion driver.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -192,8 +193,9 @@ void MainDialog::convertText() {
     const std::uint32_t flags = flagsFromControls();
     setResultWrap(flags);
     if (core_.resultHandEdited) {
-        const QString question =
-            u"你已编辑过同音字了, 如果选择\"是\"将会删除文本框里内容\n, 是否继续?"_s;
+        const QString question = QCoreApplication::translate(
+            "MainDialogConvert",
+            "你已编辑过同音字了, 如果选择\"是\"将会删除文本框里内容\n, 是否继续?");
         if (!prompts_->askYesNo(question, windowTitle())) {
             // The edited result stays, and with it the options it was made
             // with: a reading picked later, an export or the stored "Type"

@@ -1,5 +1,6 @@
 #include "main/reading_corrections.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -135,8 +136,9 @@ void ReadingCorrections::hover(int position, const QString& character, const QPo
     if (!tip_) {
         tip_ = new PolyphoneTip(&dialog_);
         connect(tip_, &PolyphoneTip::readingChosen, this, &ReadingCorrections::putReading);
-        connect(tip_, &PolyphoneTip::listCopied, this,
-                [this] { tell(u"多音字已经复制到剪切板!"_s); });
+        connect(tip_, &PolyphoneTip::listCopied, this, [this] {
+            tell(QCoreApplication::translate("ReadingCorrections", "多音字已经复制到剪切板!"));
+        });
         connect(tip_, &PolyphoneTip::pointerLeft, this, [this] {
             if (tip_ && tip_->isVisible() && !hideTimer_.isActive())
                 hideTimer_.start(std::max(0, core_.settings().douyinTimer));
@@ -205,16 +207,16 @@ void ReadingCorrections::editReading() {
     const QTextCursor cursor = box.textCursor();
     const QString character = characterAt(box.document()->toPlainText(), cursor.position());
     if (cursor.hasSelection() || !isEditableCharacter(character)) {
-        tell(u"请选择汉字!"_s);
+        tell(QCoreApplication::translate("ReadingCorrections", "请选择汉字!"));
         return;
     }
     tipCharIndex_ = cursor.position();
     if (core_.modes.wubiCodes) {
-        tell(u"五笔编码,不能编辑当前汉字拼音!"_s);
+        tell(QCoreApplication::translate("ReadingCorrections", "五笔编码,不能编辑当前汉字拼音!"));
         return;
     }
     if (core_.settings().kanaMode) {
-        tell(u"日语注音,不能编辑当前汉字拼音!"_s);
+        tell(QCoreApplication::translate("ReadingCorrections", "日语注音,不能编辑当前汉字拼音!"));
         return;
     }
     // A traditional character is read through its simplified form, as the
@@ -235,8 +237,8 @@ void ReadingCorrections::addPhrases() {
     PhraseAddDialog phrases(core_, dialog_.prompts(), &dialog_);
     if (phrases.exec() != QDialog::Accepted) return;
     if (!core_.savePhrases()) {
-        tell(u"无法写入 %1, 词组没有保存!"_s.arg(
-            QString::fromStdString(core_.phraseFile().string())));
+        tell(QCoreApplication::translate("ReadingCorrections", "无法写入 %1, 词组没有保存!")
+                 .arg(QString::fromStdString(core_.phraseFile().string())));
     }
 }
 

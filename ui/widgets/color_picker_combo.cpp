@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -69,7 +70,8 @@ ColorPickerCombo::ColorPickerCombo(QWidget* parent)
     setItemDelegate(new SwatchDelegate(this));
     for (int i = 0; i <= customItem; ++i)
         addItem(QString());
-    setItemData(customItem, u"其他颜色"_s, Qt::AccessibleTextRole);
+    setItemData(customItem, QCoreApplication::translate("ColorPickerCombo", "其他颜色"),
+                Qt::AccessibleTextRole);
     setCurrentIndex(0);
     connect(this, &QComboBox::activated, this, &ColorPickerCombo::onActivated);
 }
@@ -113,7 +115,8 @@ void ColorPickerCombo::paintItem(QPainter& painter, const QRect& rect, std::uint
     painter.fillRect(fill, c);
     if (custom) {
         painter.setPen(QColor(255 - c.red(), 255 - c.green(), 255 - c.blue()));
-        painter.drawText(fill, Qt::AlignCenter | Qt::TextSingleLine, u"其他颜色"_s);
+        painter.drawText(fill, Qt::AlignCenter | Qt::TextSingleLine,
+                         QCoreApplication::translate("ColorPickerCombo", "其他颜色"));
     }
     painter.setBrush(Qt::NoBrush);
     if (selected) {

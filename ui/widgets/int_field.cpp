@@ -1,4 +1,5 @@
 #include "widgets/int_field.h"
+#include <QCoreApplication>
 
 #include <limits>
 
@@ -38,8 +39,11 @@ IntField::Check IntField::check(const QString& text, int minimum, int maximum, i
 }
 
 QString IntField::message(Check failure) const {
-    if (failure == Check::notANumber) return QStringLiteral("请键入一个整数。");
-    return QStringLiteral("“请填入一个在%1和%2之间的整数。”").arg(minimum_).arg(maximum_);
+    if (failure == Check::notANumber)
+        return QCoreApplication::translate("IntField", "请键入一个整数。");
+    return QCoreApplication::translate("IntField", "“请填入一个在%1和%2之间的整数。”")
+        .arg(minimum_)
+        .arg(maximum_);
 }
 
 std::optional<int> IntField::checkedValue(Reporter& messages) {

@@ -34,6 +34,7 @@ inline constexpr Key markLeft{dialog, "MARKLEFT"};
 inline constexpr Key markRight{dialog, "MARKRIGHT"};
 inline constexpr Key markFront{dialog, "MARKFRONT"};
 inline constexpr Key markEnd{dialog, "MARKEND"};
+inline constexpr Key language{dialog, "Language"};
 
 inline constexpr Key fontNameHz{msword, "FontName_HZ"};
 inline constexpr Key fontNamePy{msword, "FontName_PY"};

@@ -1,0 +1,830 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>版本 %1</source>
+        <translation>版本 %1</translation>
+    </message>
+    <message>
+        <source>为汉字注音：拼音、注音符号、</source>
+        <translation>為漢字注音：拼音、注音符號、</translation>
+    </message>
+    <message>
+        <source>澜星注式、五笔86/98编码</source>
+        <translation>澜星注式、五筆86/98編碼</translation>
+    </message>
+    <message>
+        <source>数据来源：</source>
+        <translation>資料來源：</translation>
+    </message>
+    <message>
+        <source>左键单击：暂停/继续</source>
+        <translation>左鍵單擊：暫停/繼續</translation>
+    </message>
+    <message>
+        <source>右键单击：重新开始</source>
+        <translation>右鍵單擊：重新開始</translation>
+    </message>
+    <message>
+        <source>墨河生</source>
+        <translation>墨河生</translation>
+    </message>
+    <message>
+        <source>谢谢使用澜星注式!</source>
+        <translation>謝謝使用澜星注式!</translation>
+    </message>
+    <message>
+        <source>关于澜星注式</source>
+        <translation>關於澜星注式</translation>
+    </message>
+</context>
+<context>
+    <name>ColorPickerCombo</name>
+    <message>
+        <source>其他颜色</source>
+        <translation>其他顏色</translation>
+    </message>
+</context>
+<context>
+    <name>ConverterApp</name>
+    <message>
+        <source>找不到用户文件夹（HOME 未设置）</source>
+        <translation>找不到使用者資料夾（HOME 未設定）</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopServices</name>
+    <message>
+        <source>Wayland 桌面不让程序读取别的窗口里选中的文字、模拟按键或使用全局快捷键，此功能只能在 X11 桌面（X.Org 会话）上使用</source>
+        <translation>Wayland 桌面不讓程式讀取別的視窗裡選中的文字、模擬按鍵或使用全域快捷鍵，此功能只能在 X11 桌面（X.Org 工作階段）上使用</translation>
+    </message>
+    <message>
+        <source>此功能需要 X11 显示（及 XTest 扩展），现在没有</source>
+        <translation>此功能需要 X11 顯示（及 XTest 擴充功能），現在沒有</translation>
+    </message>
+</context>
+<context>
+    <name>ExportOptionsDialog</name>
+    <message>
+        <source>导出选项</source>
+        <translation>匯出選項</translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation>居中</translation>
+    </message>
+    <message>
+        <source>左对齐</source>
+        <translation>左對齊</translation>
+    </message>
+    <message>
+        <source>右对齐</source>
+        <translation>右對齊</translation>
+    </message>
+    <message>
+        <source>加入空格</source>
+        <translation>加入空格</translation>
+    </message>
+    <message>
+        <source>快速导出</source>
+        <translation>快速匯出</translation>
+    </message>
+    <message>
+        <source>汉字颜色(&amp;H)</source>
+        <translation>漢字顏色(&amp;H)</translation>
+    </message>
+    <message>
+        <source>拼音颜色(&amp;P)</source>
+        <translation>拼音顏色(&amp;P)</translation>
+    </message>
+    <message>
+        <source>汉字字体(&amp;F)</source>
+        <translation>漢字字型(&amp;F)</translation>
+    </message>
+    <message>
+        <source>汉字字号(&amp;A)</source>
+        <translation>漢字字號(&amp;A)</translation>
+    </message>
+    <message>
+        <source>拼音字体(&amp;G)</source>
+        <translation>拼音字型(&amp;G)</translation>
+    </message>
+    <message>
+        <source>拼音字号(&amp;B)</source>
+        <translation>拼音字號(&amp;B)</translation>
+    </message>
+    <message>
+        <source>对齐方式(&amp;L)</source>
+        <translation>對齊方式(&amp;L)</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>ExportPrompts</name>
+    <message>
+        <source>请选择&quot;上拼音下汉字&quot;或者&quot;上汉字下拼音&quot;!
+	墨河生</source>
+        <translation>請選擇&quot;上拼音下漢字&quot;或者&quot;上漢字下拼音&quot;!
+	墨河生</translation>
+    </message>
+    <message>
+        <source>请选择&quot;加上空格&quot;!
+	墨河生</source>
+        <translation>請選擇&quot;加上空格&quot;!
+	墨河生</translation>
+    </message>
+    <message>
+        <source>产生成功,要打开此文件吗?</source>
+        <translation>產生成功,要開啟此檔案嗎?</translation>
+    </message>
+</context>
+<context>
+    <name>FontSizeDialog</name>
+    <message>
+        <source>输入字体大小</source>
+        <translation>輸入字型大小</translation>
+    </message>
+    <message>
+        <source>请输入字体的大小(单位为象素):</source>
+        <translation>請輸入字型的大小(單位為像素):</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyDialog</name>
+    <message>
+        <source>现在的快捷键: %1</source>
+        <translation>現在的快捷鍵: %1</translation>
+    </message>
+    <message>
+        <source>数字%1</source>
+        <translation>數字%1</translation>
+    </message>
+    <message>
+        <source>空格</source>
+        <translation>空格</translation>
+    </message>
+    <message>
+        <source>箭头左</source>
+        <translation>箭頭左</translation>
+    </message>
+    <message>
+        <source>箭头上</source>
+        <translation>箭頭上</translation>
+    </message>
+    <message>
+        <source>箭头右</source>
+        <translation>箭頭右</translation>
+    </message>
+    <message>
+        <source>箭头下</source>
+        <translation>箭頭下</translation>
+    </message>
+    <message>
+        <source>设置快捷键</source>
+        <translation>設定快捷鍵</translation>
+    </message>
+    <message>
+        <source>替换选中文字的快捷键:</source>
+        <translation>替換選中文字的快捷鍵:</translation>
+    </message>
+    <message>
+        <source>在这里按下快捷键的按键</source>
+        <translation>在這裡按下快捷鍵的按鍵</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>HtmlExport</name>
+    <message>
+        <source>产生失败!
+	墨河生</source>
+        <translation>產生失敗!
+	墨河生</translation>
+    </message>
+</context>
+<context>
+    <name>IntField</name>
+    <message>
+        <source>请键入一个整数。</source>
+        <translation>請鍵入一個整數。</translation>
+    </message>
+    <message>
+        <source>“请填入一个在%1和%2之间的整数。”</source>
+        <translation>「請填入一個在%1和%2之間的整數。」</translation>
+    </message>
+</context>
+<context>
+    <name>LineWrapDialog</name>
+    <message>
+        <source>模拟自动换行</source>
+        <translation>模擬自動換行</translation>
+    </message>
+    <message>
+        <source>每隔</source>
+        <translation>每隔</translation>
+    </message>
+    <message>
+        <source>字符加入换行符</source>
+        <translation>字元加入換行符</translation>
+    </message>
+    <message>
+        <source>注：按取消按钮则取消自动换行</source>
+        <translation>注：按取消按鈕則取消自動換行</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>MainDialog</name>
+    <message>
+        <source>只是拼音</source>
+        <translation>只是拼音</translation>
+    </message>
+    <message>
+        <source>只是假名</source>
+        <translation>只是假名</translation>
+    </message>
+    <message>
+        <source>上拼音下汉字</source>
+        <translation>上拼音下漢字</translation>
+    </message>
+    <message>
+        <source>上假名下汉字</source>
+        <translation>上假名下漢字</translation>
+    </message>
+    <message>
+        <source>上汉字下拼音</source>
+        <translation>上漢字下拼音</translation>
+    </message>
+    <message>
+        <source>上汉字下假名</source>
+        <translation>上漢字下假名</translation>
+    </message>
+    <message>
+        <source>左汉字右拼音</source>
+        <translation>左漢字右拼音</translation>
+    </message>
+    <message>
+        <source>左汉字右假名</source>
+        <translation>左漢字右假名</translation>
+    </message>
+    <message>
+        <source>左拼音右汉字</source>
+        <translation>左拼音右漢字</translation>
+    </message>
+    <message>
+        <source>左假名右汉字</source>
+        <translation>左假名右漢字</translation>
+    </message>
+    <message>
+        <source>包括声调(注音)</source>
+        <translation>包括聲調(注音)</translation>
+    </message>
+    <message>
+        <source>所有可能转换</source>
+        <translation>所有可能轉換</translation>
+    </message>
+    <message>
+        <source>只是汉字的拼音</source>
+        <translation>只是漢字的拼音</translation>
+    </message>
+    <message>
+        <source>罗马字</source>
+        <translation>羅馬字</translation>
+    </message>
+    <message>
+        <source>假名转换输出选项</source>
+        <translation>假名轉換輸出選項</translation>
+    </message>
+    <message>
+        <source>拼音转换输出选项</source>
+        <translation>拼音轉換輸出選項</translation>
+    </message>
+    <message>
+        <source>清空编辑框(&amp;E)	Ctrl+E</source>
+        <translation>清空編輯框(&amp;E)	Ctrl+E</translation>
+    </message>
+    <message>
+        <source>模拟自动换行(&amp;L)</source>
+        <translation>模擬自動換行(&amp;L)</translation>
+    </message>
+    <message>
+        <source>编辑当前汉字拼音(&amp;P)</source>
+        <translation>編輯目前漢字拼音(&amp;P)</translation>
+    </message>
+    <message>
+        <source>结果保存为文本文件(&amp;G)...</source>
+        <translation>結果儲存為文字檔案(&amp;G)...</translation>
+    </message>
+    <message>
+        <source>结果导出为MsWord格式(&amp;M)...</source>
+        <translation>結果匯出為MsWord格式(&amp;M)...</translation>
+    </message>
+    <message>
+        <source>结果导出为Wps2005格式(&amp;W)...</source>
+        <translation>結果匯出為Wps2005格式(&amp;W)...</translation>
+    </message>
+    <message>
+        <source>结果导出为html网页(&amp;N)...</source>
+        <translation>結果匯出為html網頁(&amp;N)...</translation>
+    </message>
+    <message>
+        <source>设置提示字体颜色(&amp;A)...</source>
+        <translation>設定提示字型顏色(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>设置背景颜色(&amp;B)...</source>
+        <translation>設定背景顏色(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>设置字体大小(&amp;C)...</source>
+        <translation>設定字型大小(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>多音字颜色(&amp;D)...</source>
+        <translation>多音字顏色(&amp;D)...</translation>
+    </message>
+    <message>
+        <source>设置替换内容快捷键(&amp;F)</source>
+        <translation>設定替換內容快捷鍵(&amp;F)</translation>
+    </message>
+    <message>
+        <source>其它设置(&amp;O)</source>
+        <translation>其它設定(&amp;O)</translation>
+    </message>
+    <message>
+        <source>加入多音词组(&amp;V)</source>
+        <translation>加入多音片語(&amp;V)</translation>
+    </message>
+    <message>
+        <source>五笔86版/98版切换(&amp;X)</source>
+        <translation>五筆86版/98版切換(&amp;X)</translation>
+    </message>
+    <message>
+        <source>替换所有拼音(&amp;Y)...</source>
+        <translation>替換所有拼音(&amp;Y)...</translation>
+    </message>
+    <message>
+        <source>重新加载数据库(&amp;Z)</source>
+        <translation>重新載入資料庫(&amp;Z)</translation>
+    </message>
+    <message>
+        <source>关于(&amp;H)...</source>
+        <translation>關於(&amp;H)...</translation>
+    </message>
+    <message>
+        <source>转换结果</source>
+        <translation>轉換結果</translation>
+    </message>
+    <message>
+        <source>从剪切板粘贴(&amp;V)</source>
+        <translation>從剪貼簿貼上(&amp;V)</translation>
+    </message>
+    <message>
+        <source>把剪贴板里的文字放进输入框并转换</source>
+        <translation>把剪貼簿裡的文字放進輸入框並轉換</translation>
+    </message>
+    <message>
+        <source>复制到剪切板(&amp;C)</source>
+        <translation>複製到剪貼簿(&amp;C)</translation>
+    </message>
+    <message>
+        <source>把转换结果复制到剪贴板</source>
+        <translation>把轉換結果複製到剪貼簿</translation>
+    </message>
+    <message>
+        <source>转换(&amp;O)</source>
+        <translation>轉換(&amp;O)</translation>
+    </message>
+    <message>
+        <source>按所选选项转换输入框里的文字</source>
+        <translation>按所選選項轉換輸入框裡的文字</translation>
+    </message>
+    <message>
+        <source>关于(&amp;A)</source>
+        <translation>關於(&amp;A)</translation>
+    </message>
+    <message>
+        <source>关于本程序</source>
+        <translation>關於本程式</translation>
+    </message>
+    <message>
+        <source>隐藏或显示选项</source>
+        <translation>隱藏或顯示選項</translation>
+    </message>
+    <message>
+        <source>包括声调(数字)</source>
+        <translation>包括聲調(數字)</translation>
+    </message>
+    <message>
+        <source>读音后带声调数字，如 zhong1</source>
+        <translation>讀音後帶聲調數字，如 zhong1</translation>
+    </message>
+    <message>
+        <source>在韵母上标出声调，如 zhōng</source>
+        <translation>在韻母上標出聲調，如 zhōng</translation>
+    </message>
+    <message>
+        <source>用 ɑ、ɡ、ü 代替 a、g、v</source>
+        <translation>用 ɑ、ɡ、ü 代替 a、g、v</translation>
+    </message>
+    <message>
+        <source>加上空格</source>
+        <translation>加上空格</translation>
+    </message>
+    <message>
+        <source>音节之间加空格</source>
+        <translation>音節之間加空格</translation>
+    </message>
+    <message>
+        <source>只输出汉字的读音，去掉字母、数字和标点（保留换行）</source>
+        <translation>只輸出漢字的讀音，去掉字母、數字和標點（保留換行）</translation>
+    </message>
+    <message>
+        <source>首字母大写</source>
+        <translation>首字母大寫</translation>
+    </message>
+    <message>
+        <source>每个音节的首字母大写</source>
+        <translation>每個音節的首字母大寫</translation>
+    </message>
+    <message>
+        <source>全小写</source>
+        <translation>全小寫</translation>
+    </message>
+    <message>
+        <source>全部小写</source>
+        <translation>全部小寫</translation>
+    </message>
+    <message>
+        <source>全大写</source>
+        <translation>全大寫</translation>
+    </message>
+    <message>
+        <source>全部大写</source>
+        <translation>全部大寫</translation>
+    </message>
+    <message>
+        <source>只是首字母</source>
+        <translation>只是首字母</translation>
+    </message>
+    <message>
+        <source>每个音节只取首字母</source>
+        <translation>每個音節只取首字母</translation>
+    </message>
+    <message>
+        <source>编辑多音字</source>
+        <translation>編輯多音字</translation>
+    </message>
+    <message>
+        <source>用颜色标出多音字（颜色可在右键菜单里设置）</source>
+        <translation>用顏色標出多音字（顏色可在右鍵選單裡設定）</translation>
+    </message>
+    <message>
+        <source>只输出读音</source>
+        <translation>只輸出讀音</translation>
+    </message>
+    <message>
+        <source>读音一行在上，汉字一行在下，逐字对齐</source>
+        <translation>讀音一行在上，漢字一行在下，逐字對齊</translation>
+    </message>
+    <message>
+        <source>汉字一行在上，读音一行在下，逐字对齐</source>
+        <translation>漢字一行在上，讀音一行在下，逐字對齊</translation>
+    </message>
+    <message>
+        <source>汉字后面括号里注读音</source>
+        <translation>漢字後面括號裡注讀音</translation>
+    </message>
+    <message>
+        <source>读音后面括号里注汉字</source>
+        <translation>讀音後面括號裡注漢字</translation>
+    </message>
+    <message>
+        <source>其他实用功能</source>
+        <translation>其他實用功能</translation>
+    </message>
+    <message>
+        <source>屏幕抓词(移动鼠标到汉字上, 按下Ctrl键)</source>
+        <translation>螢幕抓詞(移動滑鼠到漢字上, 按下Ctrl鍵)</translation>
+    </message>
+    <message>
+        <source>在屏幕上任何地方显示鼠标下汉字的读音（需要屏幕取词库）</source>
+        <translation>在螢幕上任何地方顯示滑鼠下漢字的讀音（需要螢幕取詞庫）</translation>
+    </message>
+    <message>
+        <source>日语注音(需安装MeCab日语词典)</source>
+        <translation>日語注音(需安裝MeCab日語詞典)</translation>
+    </message>
+    <message>
+        <source>用 MeCab 及其 IPA 日语词典给汉字注假名</source>
+        <translation>用 MeCab 及其 IPA 日語詞典給漢字注假名</translation>
+    </message>
+    <message>
+        <source>支持繁体字</source>
+        <translation>支援繁體字</translation>
+    </message>
+    <message>
+        <source>先把繁体字转成简体字再注音</source>
+        <translation>先把繁體字轉成簡體字再注音</translation>
+    </message>
+    <message>
+        <source>输出澜星注式</source>
+        <translation>輸出澜星注式</translation>
+    </message>
+    <message>
+        <source>用澜星注式注音</source>
+        <translation>用澜星注式注音</translation>
+    </message>
+    <message>
+        <source>输出五笔编码86</source>
+        <translation>輸出五筆編碼86</translation>
+    </message>
+    <message>
+        <source>输出五笔编码代替读音（右键菜单可切换86版/98版）</source>
+        <translation>輸出五筆編碼代替讀音（右鍵選單可切換86版/98版）</translation>
+    </message>
+    <message>
+        <source>注音符号</source>
+        <translation>注音符號</translation>
+    </message>
+    <message>
+        <source>用注音符号（ㄅㄆㄇㄈ）代替拼音字母</source>
+        <translation>用注音符號（ㄅㄆㄇㄈ）代替拼音字母</translation>
+    </message>
+    <message>
+        <source>支持分词</source>
+        <translation>支援分詞</translation>
+    </message>
+    <message>
+        <source>先把句子分成词，同一个词的音节连在一起</source>
+        <translation>先把句子分成詞，同一個詞的音節連在一起</translation>
+    </message>
+    <message>
+        <source>检测剪贴板</source>
+        <translation>檢測剪貼簿</translation>
+    </message>
+    <message>
+        <source>自动转换复制到剪贴板的文字；在别的程序里选中文字后按替换快捷键（右键菜单可设置），选中的文字即换成转换结果</source>
+        <translation>自動轉換複製到剪貼簿的文字；在別的程式裡選中文字後按替換快捷鍵（右鍵選單可設定），選中的文字即換成轉換結果</translation>
+    </message>
+    <message>
+        <source>找不到数据文件:
+</source>
+        <translation>找不到資料檔案:
+</translation>
+    </message>
+    <message>
+        <source>输出五笔编码98</source>
+        <translation>輸出五筆編碼98</translation>
+    </message>
+    <message>
+        <source>是否恢复上一分词前的内容?</source>
+        <translation>是否恢復上一分詞前的內容?</translation>
+    </message>
+</context>
+<context>
+    <name>MainDialogConvert</name>
+    <message>
+        <source>你已编辑过同音字了, 如果选择&quot;是&quot;将会删除文本框里内容
+, 是否继续?</source>
+        <translation>你已編輯過同音字了, 如果選擇&quot;是&quot;將會刪除文字框裡內容
+, 是否繼續?</translation>
+    </message>
+</context>
+<context>
+    <name>OtherSettingsDialog</name>
+    <message>
+        <source>其他设置</source>
+        <translation>其他設定</translation>
+    </message>
+    <message>
+        <source>多音字对话框显示时间：</source>
+        <translation>多音字對話方塊顯示時間：</translation>
+    </message>
+    <message>
+        <source>上声变调:  美好(&amp;MěiHǎo)--&gt;美好(MéiHǎo)</source>
+        <translation>上聲變調:  美好(&amp;MěiHǎo)--&gt;美好(MéiHǎo)</translation>
+    </message>
+    <message>
+        <source>&quot;一七八不&quot;的变调</source>
+        <translation>&quot;一七八不&quot;的變調</translation>
+    </message>
+    <message>
+        <source>启动时显示示例</source>
+        <translation>啟動時顯示範例</translation>
+    </message>
+    <message>
+        <source>左(右)拼音右(左)汉字分隔符号:(可为空)</source>
+        <translation>左(右)拼音右(左)漢字分隔符號:(可為空)</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>左(右)拼音右(左)汉字句前后修饰符号:(可为空)</source>
+        <translation>左(右)拼音右(左)漢字句前後修飾符號:(可為空)</translation>
+    </message>
+    <message>
+        <source>前</source>
+        <translation>前</translation>
+    </message>
+    <message>
+        <source>后</source>
+        <translation>後</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>PhraseAddDialog</name>
+    <message>
+        <source>加入多音字词组</source>
+        <translation>加入多音字片語</translation>
+    </message>
+    <message>
+        <source>汉字:</source>
+        <translation>漢字:</translation>
+    </message>
+    <message>
+        <source>例如: 会</source>
+        <translation>例如: 会</translation>
+    </message>
+    <message>
+        <source>拼音:</source>
+        <translation>拼音:</translation>
+    </message>
+    <message>
+        <source>例如: kuai4或者kuài</source>
+        <translation>例如: kuai4或者kuài</translation>
+    </message>
+    <message>
+        <source>词组:     (如有多个词组,用空格隔开) 例如: 会计 财会</source>
+        <translation>片語:     (如有多個片語,用空格隔開) 例如: 会計 財會</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>请输入汉字!</source>
+        <translation>請輸入漢字!</translation>
+    </message>
+    <message>
+        <source>词组里有不能保存的字符!</source>
+        <translation>片語裡有不能儲存的字元!</translation>
+    </message>
+</context>
+<context>
+    <name>ReadingCorrections</name>
+    <message>
+        <source>多音字已经复制到剪切板!</source>
+        <translation>多音字已經複製到剪貼簿!</translation>
+    </message>
+    <message>
+        <source>请选择汉字!</source>
+        <translation>請選擇漢字!</translation>
+    </message>
+    <message>
+        <source>五笔编码,不能编辑当前汉字拼音!</source>
+        <translation>五筆編碼,不能編輯目前漢字拼音!</translation>
+    </message>
+    <message>
+        <source>日语注音,不能编辑当前汉字拼音!</source>
+        <translation>日語注音,不能編輯目前漢字拼音!</translation>
+    </message>
+    <message>
+        <source>无法写入 %1, 词组没有保存!</source>
+        <translation>無法寫入 %1, 片語沒有儲存!</translation>
+    </message>
+</context>
+<context>
+    <name>ReadingEditDialog</name>
+    <message>
+        <source>编辑当前汉字拼音</source>
+        <translation>編輯目前漢字拼音</translation>
+    </message>
+    <message>
+        <source>要改读音的汉字:</source>
+        <translation>要改讀音的漢字:</translation>
+    </message>
+    <message>
+        <source>鼠标移动到下三框上面可以编辑声母,韵母及声调</source>
+        <translation>滑鼠移動到下三框上面可以編輯聲母,韻母及聲調</translation>
+    </message>
+    <message>
+        <source>声母</source>
+        <translation>聲母</translation>
+    </message>
+    <message>
+        <source>韵母</source>
+        <translation>韻母</translation>
+    </message>
+    <message>
+        <source>声调</source>
+        <translation>聲調</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>ReplacementRulesDialog</name>
+    <message>
+        <source>替换选项</source>
+        <translation>替換選項</translation>
+    </message>
+    <message>
+        <source>启用替换功能(只有选择了此项替换功能才有效</source>
+        <translation>啟用替換功能(只有選擇了此項替換功能才有效</translation>
+    </message>
+    <message>
+        <source>把所有的</source>
+        <translation>把所有的</translation>
+    </message>
+    <message>
+        <source>替换成</source>
+        <translation>替換成</translation>
+    </message>
+    <message>
+        <source>添加(&amp;A)</source>
+        <translation>新增(&amp;A)</translation>
+    </message>
+    <message>
+        <source>删除(&amp;D)</source>
+        <translation>刪除(&amp;D)</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>请先选择启用替换功能! 
+	墨河生</source>
+        <translation>請先選擇啟用替換功能! 
+	墨河生</translation>
+    </message>
+    <message>
+        <source>请先输入要替换的内容! 
+	墨河生</source>
+        <translation>請先輸入要替換的內容! 
+	墨河生</translation>
+    </message>
+    <message>
+        <source>已经添加过了, 呵呵! 
+	墨河生</source>
+        <translation>已經新增過了, 呵呵! 
+	墨河生</translation>
+    </message>
+    <message>
+        <source>没有选择可以删除的项, 呵呵! 
+	墨河生</source>
+        <translation>沒有選擇可以刪除的項, 呵呵! 
+	墨河生</translation>
+    </message>
+</context>
+<context>
+    <name>SmallDialogs</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>TextExport</name>
+    <message>
+        <source>没有转换结果!
+墨河生</source>
+        <translation>沒有轉換結果!
+墨河生</translation>
+    </message>
+    <message>
+        <source>无法写入文件:
+%1</source>
+        <translation>無法寫入檔案:
+%1</translation>
+    </message>
+</context>
+</TS>
