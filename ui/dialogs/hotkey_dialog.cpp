@@ -284,9 +284,10 @@ QDialog* makeHotkeyDialog(MainDialog& main, ConverterCore& core) {
         new QLabel(QCoreApplication::translate("HotkeyDialog", "替换选中文字的快捷键:"), dialog));
     // The key in use, so that a user who meets it in another program knows
     // whose it is.
-    auto* current = new QLabel(
-        QCoreApplication::translate("HotkeyDialog", "现在的快捷键: %1").arg(hotkeyText(core.settings().acceKey, core.settings().ctrlKey)),
-        dialog);
+    auto* current =
+        new QLabel(QCoreApplication::translate("HotkeyDialog", "现在的快捷键: %1")
+                       .arg(hotkeyText(core.settings().acceKey, core.settings().ctrlKey)),
+                   dialog);
     current->setObjectName(u"currentHotkey"_s);
     layout->addWidget(current);
 
