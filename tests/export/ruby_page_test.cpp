@@ -200,8 +200,8 @@ TEST(RubyStyle, PiecesAndTheirPlaces) {
 }
 
 // Sizes and colours no document can hold become the defaults' (36 and 24
-// points, red) in the page and in the phonetic-guide fields alike, never
-// an invisible, "nan" or wrapped value.
+// points, red; 24 points are hps48 in a field, which counts half points) in the page and in the
+// phonetic-guide fields alike, never an invisible, "nan" or wrapped value.
 TEST(RubyStyle, UnusableSizesAndColoursBecomeTheDefaults) {
     const float unusable[] = {0, -3, std::numeric_limits<float>::quiet_NaN(),
                               std::numeric_limits<float>::infinity(), 1e30f};
@@ -214,12 +214,12 @@ TEST(RubyStyle, UnusableSizesAndColoursBecomeTheDefaults) {
         o.colorPy = 0xFFFFFFFF;
         EXPECT_EQ(rubyStyleBlock(o, StackedLayout::readingAbove),
                   "<style>\n"
-                  ".orvalis {font-size:36pt;font-family:Arial;color:#FF0000;}\n"
-                  "ruby {font-size:36pt;font-family:Arial;color:#FF0000;ruby-align:center;}\n"
-                  "rt {font-size:24pt;font-family:Arial;color:#FF0000;}\n"
+                  ".orvalis {font-size:36pt;font-family:\"Arial\";color:#FF0000;}\n"
+                  "ruby {font-size:36pt;font-family:\"Arial\";color:#FF0000;ruby-align:center;}\n"
+                  "rt {font-size:24pt;font-family:\"Arial\";color:#FF0000;}\n"
                   "</style>\n");
         EXPECT_EQ(phoneticFieldCode("x", "y", StackedLayout::readingAbove, o),
-                  "EQ \\* jc0 \\* \"Font:Arial\" \\* hps24\\o(\\s\\up 36(y),x)");
+                  "EQ \\* jc0 \\* \"Font:Arial\" \\* hps48\\o(\\s\\up 36(y),x)");
     }
 }
 

@@ -151,9 +151,10 @@ TEST_F(X11DesktopTest, TheHotkeyReplacesTheSelectionOfAnotherProgram) {
     EXPECT_EQ(dialog->inputText(), u"中文"_s);
     EXPECT_EQ(dialog->resultText(), converted);
     // Once the field has taken it, the clipboard is as the user had it:
-    // empty here.
+    // empty here. Without a window manager the field may never be seen to
+    // have the focus again, so the 30-second limit is what gives it back.
     EXPECT_TRUE(user.clipboardHasOwner());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !user.clipboardHasOwner(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !user.clipboardHasOwner(); }, 35000));
 }
 
 TEST_F(X11DesktopTest, TheHotkeyWorksWithCapsLockAndNumLockOnAndItsAltLetGo) {
