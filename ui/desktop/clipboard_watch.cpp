@@ -12,6 +12,7 @@
 #include "reading/conversion_flags.h"
 #include "widgets/box_text.h"
 #include "widgets/polyphone_highlighter.h"
+#include "widgets/settings_colour.h"
 #include "widgets/text_boxes.h"
 
 namespace orv {
@@ -143,11 +144,6 @@ bool listed(const char* const (&list)[N], const std::vector<std::string>& names)
         for (const char* entry : list)
             if (sameName(name, entry)) return true;
     return false;
-}
-
-QColor qColour(std::uint32_t bgr) {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 }  // namespace
@@ -326,7 +322,7 @@ void ClipboardWatch::finishConversion(const GbkText& converted, QString result, 
         if (flags & flag::segmentation)
             dialog_.setInputText(boxTextFromEngine(converted.bytes, converted.placeholders));
         PolyphoneHighlighter& highlighter = dialog_.resultBox()->highlighter();
-        highlighter.setColour(qColour(settings.duoYinZiColor));
+        highlighter.setColour(toQColor(settings.duoYinZiColor));
         highlighter.setEnabled((flags & flag::markPolyphones) != 0);
         dialog_.setResultText(result);
     }

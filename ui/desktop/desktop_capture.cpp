@@ -7,15 +7,11 @@
 
 #include "main/main_dialog.h"
 #include "widgets/box_text.h"
+#include "widgets/settings_colour.h"
 
 namespace orv {
 
 namespace {
-
-QColor qColour(std::uint32_t bgr) {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
-}
 
 // How often the Ctrl key and the pointer are looked at while capture runs.
 constexpr int kPollMs = 40;
@@ -36,8 +32,8 @@ ReadingWindow::ReadingWindow()
 
 void ReadingWindow::setLook(const CaptureLook& look) {
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, qColour(look.backColour));
-    palette.setColor(QPalette::WindowText, qColour(look.textColour));
+    palette.setColor(QPalette::Window, toQColor(look.backColour));
+    palette.setColor(QPalette::WindowText, toQColor(look.textColour));
     setPalette(palette);
     setFont(MainDialog::displayFont(look.fontPixels));
     if (isVisible()) fitToScreen(pointer_);

@@ -3,6 +3,7 @@
 #include "core/converter_core.h"
 #include "settings/app_settings.h"
 #include "settings/settings_writers.h"
+#include "widgets/settings_colour.h"
 
 namespace orv {
 

@@ -108,17 +108,6 @@ std::vector<std::pair<int, std::function<void()>>> smallDialogCommands(
     };
 }
 
-QColor toQColor(std::uint32_t colour) {
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
-}
-
-std::uint32_t fromQColor(const QColor& colour) {
-    const QColor rgb = colour.toRgb();
-    return static_cast<std::uint32_t>(rgb.red()) | (static_cast<std::uint32_t>(rgb.green()) << 8) |
-           (static_cast<std::uint32_t>(rgb.blue()) << 16);
-}
-
 void installSmallDialogs(MainDialog& dialog, ConverterCore& core) {
     installSmallDialogs(dialog, core, standardServices());
 }

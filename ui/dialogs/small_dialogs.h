@@ -79,10 +79,6 @@ void installSmallDialogs(MainDialog& dialog, ConverterCore& core);
 // The same with other choosers (their messages member is not used).
 void installSmallDialogs(MainDialog& dialog, ConverterCore& core, DialogServices services);
 
-// Settings colours (0x00BBGGRR) and Qt's.
-QColor toQColor(std::uint32_t colour);
-std::uint32_t fromQColor(const QColor& colour);
-
 // The row of a dialog's buttons: "确定" (the default button, taken by
 // Return) and, unless `cancelText` is empty, a cancel button; Escape cancels
 // either way.

@@ -22,6 +22,7 @@
 #include "widgets/polyphone_highlighter.h"
 #include "widgets/progress_bar.h"
 #include "widgets/prompts.h"
+#include "widgets/settings_colour.h"
 #include "widgets/text_boxes.h"
 
 namespace orv {
@@ -82,11 +83,6 @@ int chosenRadio(const RadioChoice (&choices)[N], std::uint32_t flags) {
     for (const RadioChoice& choice : choices)
         if (choice.bit == 0 || (flags & choice.bit)) return choice.id;
     return choices[N - 1].id;
-}
-
-QColor qColour(std::uint32_t bgr) {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 // A settings file that is there but cannot be read (a folder, no read
@@ -175,7 +171,7 @@ void MainDialog::setResultWrap(std::uint32_t flags) {
 
 void MainDialog::prepareHighlighter(std::uint32_t flags) {
     PolyphoneHighlighter& highlighter = resultBox_->highlighter();
-    highlighter.setColour(qColour(core_.settings().duoYinZiColor));
+    highlighter.setColour(toQColor(core_.settings().duoYinZiColor));
     highlighter.setEnabled((flags & flag::markPolyphones) != 0);
     const QFont font = resultBox_->font();
     highlighter.setKeptColumns(flags & flag::twoLineLayouts ? &font : nullptr);

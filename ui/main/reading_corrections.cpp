@@ -19,6 +19,7 @@
 #include "widgets/box_text.h"
 #include "widgets/polyphone_tip.h"
 #include "widgets/prompts.h"
+#include "widgets/settings_colour.h"
 #include "widgets/text_boxes.h"
 
 namespace orv {

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include "dialogs/small_dialogs.h"
+#include "widgets/settings_colour.h"
 
 using namespace Qt::Literals::StringLiterals;
 
