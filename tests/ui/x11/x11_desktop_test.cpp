@@ -90,10 +90,6 @@ class User {
             XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *k), False, CurrentTime);
         XSync(display_, False);
     }
-    bool clipboardHasOwner() {
-        const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
-        return XGetSelectionOwner(display_, clipboard) != 0;
-    }
 
   private:
     Display* display_;
@@ -140,6 +136,11 @@ TEST_F(X11DesktopTest, TheDialogsOwnCopyIsNoNewInput) {
 
 TEST_F(X11DesktopTest, TheHotkeyReplacesTheSelectionOfAnotherProgram) {
     startOnDesktop("Type=160\nAcceKey=48\nCtrlKey=0");
+    // What the user had copied before, from a program of its own (the
+    // earlier tests leave this process's copies behind).
+    TextField before("x", {"--clipboard", "早先复制的"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QGuiApplication::clipboard()->text() == u"早先复制的"_s; }, 10000));
     click(control::clipboardWatch);
     TextField field("中文");
     ASSERT_NE(field.window(), 0u);
@@ -150,11 +151,13 @@ TEST_F(X11DesktopTest, TheHotkeyReplacesTheSelectionOfAnotherProgram) {
         << field.text().toStdString();
     EXPECT_EQ(dialog->inputText(), u"中文"_s);
     EXPECT_EQ(dialog->resultText(), converted);
-    // Once the field has taken it, the clipboard is as the user had it:
-    // empty here. Without a window manager the field may never be seen to
-    // have the focus again, so the 30-second limit is what gives it back.
-    EXPECT_TRUE(user.clipboardHasOwner());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !user.clipboardHasOwner(); }, 35000));
+    // Once the field has taken it, the clipboard is as the user had it.
+    // Without a window manager the field may never be seen to have the
+    // focus again, so the 30-second limit is what gives it back then.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QGuiApplication::clipboard()->text() == u"早先复制的"_s; }, 35000))
+        << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(field.text(), converted);
 }
 
 TEST_F(X11DesktopTest, TheHotkeyWorksWithCapsLockAndNumLockOnAndItsAltLetGo) {
