@@ -13,6 +13,7 @@
 
 #include "text/ascii.h"
 #include "text/gbk.h"
+#include "text/marked_capitals.h"
 #include "text/utf8.h"
 
 namespace orv {
@@ -165,6 +166,13 @@ Tables buildTables() {
         }
     }
     if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    // Codes GBK leaves empty, used by the engine for the capital marked
+    // vowels: they travel both ways like any GBK character.
+    for (const MarkedCapital& c : kMarkedCapitals) {
+        t.gbkToUtf8[c.code] = packUtf8(c.codePoint);
+        if (t.unicodeToGbk[c.codePoint] == 0)
+            t.unicodeToGbk[c.codePoint] = static_cast<std::uint16_t>(c.code);
+    }
     return t;
 }
 
@@ -696,9 +704,10 @@ std::size_t appendGbkAsOutsideGbk(std::string_view gbk, const Placeholders& plac
                 len = brokenUtf8Length(text, k);
                 cp = 0xFFFD;
             }
-            const unsigned gbkCode = cp >= 0x10000      ? 0
-                                     : isPrivateUse(cp) ? privateUseCode(cp)
-                                                        : t.unicodeToGbk[cp];
+            unsigned gbkCode = cp >= 0x10000      ? 0
+                               : isPrivateUse(cp) ? privateUseCode(cp)
+                                                  : t.unicodeToGbk[cp];
+            if (const unsigned lower = markedLowerOf(gbkCode)) gbkCode = lower;
             if (cp < 0x80) {
                 out.put(static_cast<char>(cp));
             } else if (gbkCode != 0) {
@@ -717,7 +726,9 @@ std::size_t appendGbkAsOutsideGbk(std::string_view gbk, const Placeholders& plac
             const std::string* text = packed & (kPlaceholderCode | kLastingCode)
                                           ? placeholderText(code, packed, placeholders)
                                           : nullptr;
-            if (!text)
+            if (const unsigned lower = markedLowerOf(code))
+                out.putCode(lower);  // GBK has the letter in lower case only
+            else if (!text)
                 out.putCode(code);
             else if (*text != kByteOrderMark)
                 putAsGbk(*text);

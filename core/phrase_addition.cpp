@@ -6,6 +6,7 @@
 
 #include "dictionary/scrambled_file.h"
 #include "text/gbk.h"
+#include "text/marked_capitals.h"
 
 namespace orv {
 
@@ -98,7 +99,9 @@ bool mergeIntoLine(std::string& line, std::string_view phrases,
 void normaliseReading(std::string& reading) {
     for (std::size_t i = 0; i < reading.size(); i += gbk::charLength(reading, i)) {
         if (gbk::charLength(reading, i) != 2) continue;
-        const unsigned index = gbk::code(reading, i) - kFirstMarkedVowel;
+        unsigned code = gbk::code(reading, i);
+        if (const unsigned lower = markedLowerOf(code)) code = lower;  // "Ài" as "ài"
+        const unsigned index = code - kFirstMarkedVowel;
         if (index >= 24) continue;
         reading.replace(i, 2, 1, kPlainVowels[index / 4]);
         reading += static_cast<char>('1' + index % 4);

@@ -3,6 +3,7 @@
 #include "reading/conversion_flags.h"
 #include "text/ascii.h"
 #include "text/gbk.h"
+#include "text/marked_capitals.h"
 
 namespace orv {
 
@@ -21,6 +22,13 @@ constexpr std::string_view kToneSign2 = "\xA8\x40";   // ˊ
 constexpr std::string_view kToneSign3 = "\xA1\xA6";   // ˇ
 constexpr std::string_view kToneSign4 = "\xA8\x41";   // ˋ
 constexpr std::string_view kNeutralDot = "\xA1\xA4";  // ·
+
+// A tone-marked vowel (or ê) at `pos` becomes its capital's code.
+void capitaliseMarkedVowel(std::string& text, std::size_t pos) {
+    if (pos + 1 >= text.size() || static_cast<unsigned char>(text[pos]) != kMarkedLead) return;
+    if (const unsigned capital = markedCapitalOf(gbk::code(text, pos)))
+        text[pos + 1] = static_cast<char>(capital & 0xFF);
+}
 
 struct Final {
     std::string_view text;
@@ -50,7 +58,7 @@ bool isPinyinLetter(std::string_view text, std::size_t pos) {
         return false;
     const auto trail = static_cast<unsigned char>(text[pos + 1]);
     return (trail >= kFirstMarkedTrail && trail <= kLastMarkedTrail) || trail == 0xC0 ||
-           trail == 0xBB || trail == 0xB9;
+           trail == 0xBB || trail == 0xB9 || markedLowerOf(gbk::code(text, pos)) != 0;
 }
 
 std::string toneNumberToMark(std::string_view syllable) {
@@ -118,6 +126,7 @@ void applyCaseStep(std::string& reading, std::uint32_t flags) {
     }
     if (flags & flag::capitalize) {
         if (!reading.empty()) reading[0] = ascii::toUpper(reading[0]);
+        capitaliseMarkedVowel(reading, 0);
     } else {
         gbk::toLowerAscii(reading);
     }

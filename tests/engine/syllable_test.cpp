@@ -25,6 +25,10 @@ const std::string v4 = "\xA8\xB8";       // ǜ
 const std::string scriptA = "\xA8\xBB";  // ɑ
 const std::string scriptG = "\xA8\xC0";  // ɡ
 const std::string uUmlaut = "\xA8\xB9";  // ü
+// GBK has no capital marked vowels: the engine's own codes stand for them.
+const std::string capitalA4 = "\xA8\xED";  // À
+const std::string capitalE4 = "\xA8\xF1";  // È
+const std::string capitalO1 = "\xA8\xF6";  // Ō
 
 // 注音符号 and tone signs.
 const std::string bH = "\xA8\xCF";       // ㄏ
@@ -120,7 +124,11 @@ TEST(FormatSyllable, StepsInTheirFixedOrder) {
         {"lv4", allCaps | letterForms, "LV"},
         {"zhang1", firstLetter, "z"},
         {"ai4", firstLetter | toneMarks, a4},
-        {"ai4", firstLetter | toneMarks | capitalize, a4},
+        {"ai4", firstLetter | toneMarks | capitalize, capitalA4},
+        {"ai4", capitalize | toneMarks, capitalA4 + "i"},
+        {"er4", capitalize | toneMarks | toneDigits, capitalE4 + "r4"},
+        {"ou1", capitalize | toneMarks | letterForms, capitalO1 + "u"},
+        {"ou1", capitalize, "Ou"},
         {"ga1", firstLetter | letterForms, scriptG},
         {"hao3", firstLetter | bopomofo | toneMarks, bH + bAo + sign3},
         {hz::zhong, firstLetter, hz::zhong},
@@ -145,6 +153,7 @@ TEST(DisplayWidth, PinyinLettersTakeOneColumn) {
         {"zhong1", 6},
         {hz::zhong, 2},
         {scriptA + uUmlaut + scriptG, 3},
+        {capitalA4 + "i" + capitalE4, 3},
         {"a" + hz::zhong + v4, 4},
         {"", 0},
     };

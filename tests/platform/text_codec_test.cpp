@@ -401,6 +401,25 @@ TEST(TextCodec, GbkOutputNamesWhatItCannotHold) {
     EXPECT_EQ(out, kZhongWen + "\r\n\xD6");
 }
 
+// The engine's codes for the capital marked vowels GBK lacks travel both
+// ways as the capitals, alone or with a combining mark; GBK output gets the
+// lower-case letter, which it holds.
+TEST(TextCodec, CapitalMarkedVowelsHaveCodesOfTheirOwn) {
+    const std::string capitals = "\xC3\x80\xC7\x95\xC3\x8A";  // À Ǖ Ê
+    const GbkText gbk = utf8ToGbk(capitals + "i");
+    EXPECT_EQ(gbk.bytes, "\xA8\xED\xA8\xFE\xA8\xC4i");
+    EXPECT_TRUE(gbk.placeholders.empty());
+    EXPECT_EQ(gbkToUtf8(gbk.bytes), capitals + "i");
+    std::string out;
+    EXPECT_EQ(appendGbkAsOutsideGbk(gbk.bytes, {}, false, out), 0u);
+    EXPECT_EQ(out, "\xA8\xA4\xA8\xB5\xA8\xBAi");           // à ǖ ê
+    const GbkText marked = utf8ToGbk("\xC3\x80\xCC\x81");  // À + U+0301
+    std::string markedOut;
+    appendGbkAsOutsideGbk(marked.bytes, marked.placeholders, false, markedOut);
+    EXPECT_EQ(gbkToUtf8(marked.bytes, marked.placeholders), "\xC3\x80\xCC\x81");
+    EXPECT_EQ(markedOut.substr(0, 2), "\xA8\xA4");
+}
+
 // UTF-16 cut into blocks anywhere (inside a unit, between the halves of a
 // surrogate pair) reads as it does whole.
 TEST(TextCodec, Utf16ReadsTheSameInAnyBlocks) {
