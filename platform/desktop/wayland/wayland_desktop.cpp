@@ -114,7 +114,9 @@ struct Globals {
     wl_seat* seat = nullptr;
     zwlr_data_control_manager_v1* dataControl = nullptr;
     zwp_virtual_keyboard_manager_v1* virtualKeyboard = nullptr;
-    zwlr_foreign_toplevel_manager_v1* toplevels = nullptr;
+    // Bound only once its listener is ready: it names the toplevels at once.
+    uint32_t toplevelsName = 0;
+    uint32_t toplevelsVersion = 0;
     std::vector<WaylandGlobal> offered;
 };
 
@@ -134,9 +136,10 @@ void onGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
     else if (offered == zwp_virtual_keyboard_manager_v1_interface.name)
         globals.virtualKeyboard = static_cast<zwp_virtual_keyboard_manager_v1*>(
             bind(zwp_virtual_keyboard_manager_v1_interface, 1));
-    else if (offered == zwlr_foreign_toplevel_manager_v1_interface.name)
-        globals.toplevels = static_cast<zwlr_foreign_toplevel_manager_v1*>(
-            bind(zwlr_foreign_toplevel_manager_v1_interface, 3));
+    else if (offered == zwlr_foreign_toplevel_manager_v1_interface.name) {
+        globals.toplevelsName = name;
+        globals.toplevelsVersion = std::min(version, 3u);
+    }
 }
 
 // --- Data control: the clipboard and the selected text ---------------------------------
@@ -608,9 +611,11 @@ class VirtualKeyboard final : public KeySimulator {
 // the window the user works in).
 class ToplevelWindows final : public WindowFinder {
   public:
-    ToplevelWindows(std::shared_ptr<Connection> connection,
-                    zwlr_foreign_toplevel_manager_v1* manager, wl_seat* seat)
-        : connection_(std::move(connection)), manager_(manager), seat_(seat) {
+    ToplevelWindows(std::shared_ptr<Connection> connection, const Globals& globals)
+        : connection_(std::move(connection)), seat_(globals.seat) {
+        manager_ = static_cast<zwlr_foreign_toplevel_manager_v1*>(wl_registry_bind(
+            globals.registry, globals.toplevelsName, &zwlr_foreign_toplevel_manager_v1_interface,
+            globals.toplevelsVersion));
         static const zwlr_foreign_toplevel_manager_v1_listener listener = {
             &ToplevelWindows::onToplevel, [](void*, zwlr_foreign_toplevel_manager_v1*) {}};
         zwlr_foreign_toplevel_manager_v1_add_listener(manager_, &listener, this);
@@ -694,7 +699,7 @@ class ToplevelWindows final : public WindowFinder {
     }
 
     std::shared_ptr<Connection> connection_;
-    zwlr_foreign_toplevel_manager_v1* manager_;
+    zwlr_foreign_toplevel_manager_v1* manager_ = nullptr;
     wl_seat* seat_;
     std::map<zwlr_foreign_toplevel_handle_v1*, Toplevel> toplevels_;
     ForeignWindowId lastId_ = 0;
@@ -769,17 +774,13 @@ WaylandOpening openWaylandDesktop(const std::string& displayName) {
                                                           globals->seat, std::move(*keymap));
         // Without keys to send, a known program's window is of no use: the
         // replacement reads the selection as for an unknown one.
-        if (opening.offered.toplevels && globals->toplevels) {
-            services.windows =
-                std::make_unique<ToplevelWindows>(shared, globals->toplevels, globals->seat);
-            globals->toplevels = nullptr;
-        }
+        if (opening.offered.toplevels && globals->toplevelsName != 0)
+            services.windows = std::make_unique<ToplevelWindows>(shared, *globals);
     } else {
         opening.offered.virtualKeyboard = false;
         if (globals->virtualKeyboard)
             zwp_virtual_keyboard_manager_v1_destroy(globals->virtualKeyboard);
     }
-    if (globals->toplevels) zwlr_foreign_toplevel_manager_v1_destroy(globals->toplevels);
     connection->flush();
     opening.services = std::move(services);
     return opening;
