@@ -55,7 +55,11 @@ class Connection {
   public:
     explicit Connection(wl_display* display)
         : display_(display), notifier_(wl_display_get_fd(display), QSocketNotifier::Read) {
-        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { pollOnce(-1, 0); });
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] {
+            pollOnce(-1, 0);
+            // A compositor that went away leaves the socket readable for ever.
+            if (broken()) notifier_.setEnabled(false);
+        });
     }
     ~Connection() { wl_display_disconnect(display_); }
     Connection(const Connection&) = delete;
@@ -436,12 +440,24 @@ class DataControl {
     bool changed_ = false;
 };
 
+// A text on the clipboard from one of this program's own windows: Qt's
+// (which cannot answer while the services wait for it on the same thread).
+std::optional<std::string> ownWindowsText() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || !clipboard->ownsClipboard()) return std::nullopt;
+    const QByteArray text = clipboard->text().toUtf8();
+    return std::string(text.constData(), static_cast<std::size_t>(text.size()));
+}
+
 class DataControlClipboard final : public Clipboard {
   public:
     explicit DataControlClipboard(std::shared_ptr<DataControl> control)
         : control_(std::move(control)) {}
 
-    std::optional<std::string> text() override { return control_->clipboardText(); }
+    std::optional<std::string> text() override {
+        if (std::optional<std::string> own = ownWindowsText()) return own;
+        return control_->clipboardText();
+    }
     bool setText(std::string_view utf8) override {
         return control_->setClipboard(DataControl::textContent(utf8), true, true);
     }
@@ -450,7 +466,10 @@ class DataControlClipboard final : public Clipboard {
     void watch(std::function<void()> changed) override { control_->watch(std::move(changed)); }
     bool offerSelection(std::string_view utf8) override { return control_->offerSelection(utf8); }
     int ownTextRequests() override { return control_->ownTextRequests(); }
-    void keepContent() override { kept_ = control_->currentContent(); }
+    void keepContent() override {
+        const std::optional<std::string> own = ownWindowsText();
+        kept_ = own ? DataControl::textContent(*own) : control_->currentContent();
+    }
     void restoreContent() override { control_->setClipboard(std::move(kept_), false, false); }
 
   private:
