@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 
+#include "desktop/desktop_services.h"
 #include "desktop/wayland_features.h"
 #include "dialog_fixture.h"
 #include "main/control_ids.h"
@@ -95,6 +96,24 @@ TEST_F(WaylandFeaturesDialogTest, AMissingProtocolDisablesItsCheckBoxWithItsReas
     dialog->contextMenu();
     EXPECT_FALSE(hotkey->isEnabled());
     EXPECT_TRUE(hotkey->toolTip().contains(u"--replace-selection"_s));
+}
+
+// A Wayland session whose compositor cannot be reached: both check boxes
+// off, with the reason, and the dialog goes on without them.
+TEST_F(WaylandFeaturesDialogTest, AnUnreachableCompositorLeavesBothCheckBoxesOffWithTheReason) {
+    const QByteArray before = qgetenv("WAYLAND_DISPLAY");
+    qputenv("WAYLAND_DISPLAY", (folder.path() / "no-compositor").string().c_str());
+    start("Type=160");
+    installDesktopServices(*dialog, *core);
+    if (before.isNull())
+        qunsetenv("WAYLAND_DISPLAY");
+    else
+        qputenv("WAYLAND_DISPLAY", before);
+    for (int id : {control::clipboardWatch, control::screenCapture}) {
+        EXPECT_FALSE(button(id)->isEnabled());
+        EXPECT_TRUE(button(id)->toolTip().contains(u"Wayland"_s))
+            << button(id)->toolTip().toStdString();
+    }
 }
 
 }  // namespace
