@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,6 +110,67 @@ inline SessionBus startSessionBus(const std::filesystem::path& log) {
         bus.pid = -1;
     }
     return bus;
+}
+
+// A headless Wayland compositor (sway) of a test's own, in a runtime folder
+// of its own. Sway refuses to run as root: then it runs as "nobody", and
+// the folder is that user's; the test's own clients, root, still reach it.
+struct WaylandCompositor {
+    pid_t pid = -1;
+    std::filesystem::path runtimeFolder;
+    std::string socket;  // the full path; empty when none could be started
+};
+
+// Starts sway with `config` (the text of its configuration file) in
+// `folder`, which must not exist yet.
+inline WaylandCompositor startSway(const std::filesystem::path& folder, const std::string& config,
+                                   const std::filesystem::path& log) {
+    namespace fs = std::filesystem;
+    WaylandCompositor compositor;
+    std::error_code ec;
+    if (!fs::create_directory(folder, ec)) return compositor;
+    fs::permissions(folder, fs::perms::owner_all, ec);
+    const fs::path configFile = folder / "sway.config";
+    {
+        const int out = ::open(configFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0) return compositor;
+        const bool written =
+            ::write(out, config.data(), config.size()) == static_cast<ssize_t>(config.size());
+        ::close(out);
+        if (!written) return compositor;
+    }
+    std::vector<std::string> argv = {"sway", "-c", configFile.string()};
+    if (::getuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody || ::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0 ||
+            ::chown(configFile.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+            return compositor;
+        argv.insert(argv.begin(), {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+                                   "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"});
+    }
+    compositor.runtimeFolder = folder;
+    compositor.pid =
+        spawn(argv, log, folder,
+              {"XDG_RUNTIME_DIR=" + folder.string(), "WLR_BACKENDS=headless",
+               "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman", "WAYLAND_DISPLAY=", "DISPLAY="});
+    // Sway names its socket "wayland-N" in the folder once it listens.
+    for (int i = 0; i < 200 && compositor.socket.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("wayland-", 0) == 0 && entry.is_socket(ec))
+                compositor.socket = entry.path().string();
+        }
+        if (::waitpid(compositor.pid, nullptr, WNOHANG) == compositor.pid) {
+            compositor.pid = -1;
+            break;
+        }
+    }
+    if (compositor.socket.empty()) {
+        stop(compositor.pid);
+        compositor.pid = -1;
+    }
+    return compositor;
 }
 
 }  // namespace orv::test

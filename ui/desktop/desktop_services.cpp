@@ -13,6 +13,10 @@
 #include "main/control_ids.h"
 #include "main/main_dialog.h"
 #include "platform/desktop/x11/x11_desktop.h"
+#ifdef ORVALIS_WITH_WAYLAND
+#include "desktop/wayland_features.h"
+#include "platform/desktop/wayland/wayland_desktop.h"
+#endif
 
 namespace orv {
 
@@ -61,11 +65,32 @@ class HotkeyTooltip final : public QObject {
     ConverterCore& core_;
 };
 
+#ifdef ORVALIS_WITH_WAYLAND
+// The services the compositor offers, each feature enabled by its own;
+// false when no compositor answers.
+bool installWaylandServices(MainDialog& dialog) {
+    WaylandOpening opening = openWaylandDesktop();
+    if (!opening.services) return false;
+    auto* holder = new DesktopHolder(dialog, std::move(*opening.services));
+    const DesktopServices& services = holder->services();
+    dialog.setCaptureService(&holder->capture());
+    if (opening.offered.clipboard)
+        dialog.setReplacementServices(
+            ReplacementServices{services.clipboard.get(), services.keys.get(),
+                                services.windows.get(), services.selection.get()});
+    applyWaylandFeatures(dialog, waylandFeatures(opening.offered));
+    return true;
+}
+#endif
+
 }  // namespace
 
 void installDesktopServices(MainDialog& dialog, ConverterCore& core) {
     installHotkeyDialog(dialog, core);
     DesktopOpening opening = openX11Desktop();
+#ifdef ORVALIS_WITH_WAYLAND
+    if (!opening.services && opening.wayland && installWaylandServices(dialog)) return;
+#endif
     if (!opening.services) {
         dialog.setDesktopUnavailable(
             opening.wayland

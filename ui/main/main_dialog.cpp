@@ -559,6 +559,11 @@ QMenu* MainDialog::contextMenu() {
     return menu_;
 }
 
+QAction* MainDialog::menuAction(int commandId) const {
+    const auto found = menuActions_.find(commandId);
+    return found == menuActions_.end() ? nullptr : found->second;
+}
+
 void MainDialog::contextMenuEvent(QContextMenuEvent* event) {
     contextMenu()->popup(event->globalPos());
 }

@@ -29,6 +29,7 @@
 #include "main/result_stream.h"
 #include "platform/desktop/capture_service.h"
 
+class QAction;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -146,6 +147,8 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     // The context menu (popup "right_menu"), its items enabled by the
     // handlers registered now. Owned by the dialog.
     QMenu* contextMenu();
+    // The context menu's entry for a command; null for one it lacks.
+    QAction* menuAction(int commandId) const;
 
     // Command 32779 (Ctrl+E): empties both boxes; nothing is converted.
     void clearBoxes();

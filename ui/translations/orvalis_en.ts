@@ -64,6 +64,30 @@
         <source>此功能需要 X11 显示（及 XTest 扩展），现在没有</source>
         <translation>This feature needs an X11 display (with the XTest extension), and there is none</translation>
     </message>
+    <message>
+        <source>这个 Wayland 桌面不提供数据控制协议（zwlr_data_control_manager_v1，GNOME 没有），程序看不到别的程序复制的文字；把文字粘贴到对话框里仍可转换</source>
+        <translation>This Wayland desktop offers no data-control protocol (zwlr_data_control_manager_v1; GNOME has none), so the program cannot see text copied in other programs; text pasted into the dialog is still converted</translation>
+    </message>
+    <message>
+        <source>把别的程序里复制的文字转换。这个桌面不提供虚拟键盘或窗口列表协议（zwp_virtual_keyboard_manager_v1、zwlr_foreign_toplevel_manager_v1），orvalis --replace-selection 只把选中的文字读进对话框转换，不替换它</source>
+        <translation>Converts text copied in other programs. This desktop offers no virtual-keyboard or window-list protocol (zwp_virtual_keyboard_manager_v1, zwlr_foreign_toplevel_manager_v1): orvalis --replace-selection only loads the selected text into the dialog and converts it, without replacing it</translation>
+    </message>
+    <message>
+        <source>把别的程序里复制的文字转换；选中文字后运行 orvalis --replace-selection（在桌面的键盘设置里绑定一个快捷键）替换它</source>
+        <translation>Converts text copied in other programs; after selecting text, run orvalis --replace-selection (bind a shortcut to it in the desktop's keyboard settings) to replace it</translation>
+    </message>
+    <message>
+        <source>Wayland 桌面不让程序看到全局的 Ctrl 键；选中文字后运行 orvalis --show-reading（在桌面的键盘设置里绑定一个快捷键）显示它的读音</source>
+        <translation>A Wayland desktop does not let programs see the Ctrl key pressed elsewhere; after selecting text, run orvalis --show-reading (bind a shortcut to it in the desktop's keyboard settings) to show its reading</translation>
+    </message>
+    <message>
+        <source>Wayland 桌面不让程序看到全局的 Ctrl 键，这个桌面也不让程序读取选中的文字（数据控制协议第 2 版），屏幕抓词不能用</source>
+        <translation>A Wayland desktop does not let programs see the Ctrl key pressed elsewhere, and this one does not let them read the selected text either (data-control protocol version 2): screen reading cannot work here</translation>
+    </message>
+    <message>
+        <source>Wayland 桌面不让程序占用全局快捷键；请在桌面的键盘设置里把 orvalis --replace-selection 绑定到一个快捷键</source>
+        <translation>A Wayland desktop does not let programs take a global shortcut; bind a shortcut to orvalis --replace-selection in the desktop's keyboard settings</translation>
+    </message>
 </context>
 <context>
     <name>ExportOptionsDialog</name>

@@ -64,6 +64,30 @@
         <source>此功能需要 X11 显示（及 XTest 扩展），现在没有</source>
         <translation>此功能需要 X11 顯示（及 XTest 擴充功能），現在沒有</translation>
     </message>
+    <message>
+        <source>这个 Wayland 桌面不提供数据控制协议（zwlr_data_control_manager_v1，GNOME 没有），程序看不到别的程序复制的文字；把文字粘贴到对话框里仍可转换</source>
+        <translation>這個 Wayland 桌面不提供資料控制協定（zwlr_data_control_manager_v1，GNOME 沒有），程式看不到別的程式複製的文字；把文字貼到對話框裡仍可轉換</translation>
+    </message>
+    <message>
+        <source>把别的程序里复制的文字转换。这个桌面不提供虚拟键盘或窗口列表协议（zwp_virtual_keyboard_manager_v1、zwlr_foreign_toplevel_manager_v1），orvalis --replace-selection 只把选中的文字读进对话框转换，不替换它</source>
+        <translation>把別的程式裡複製的文字轉換。這個桌面不提供虛擬鍵盤或視窗清單協定（zwp_virtual_keyboard_manager_v1、zwlr_foreign_toplevel_manager_v1），orvalis --replace-selection 只把選取的文字讀進對話框轉換，不取代它</translation>
+    </message>
+    <message>
+        <source>把别的程序里复制的文字转换；选中文字后运行 orvalis --replace-selection（在桌面的键盘设置里绑定一个快捷键）替换它</source>
+        <translation>把別的程式裡複製的文字轉換；選取文字後執行 orvalis --replace-selection（在桌面的鍵盤設定裡綁定一個快捷鍵）取代它</translation>
+    </message>
+    <message>
+        <source>Wayland 桌面不让程序看到全局的 Ctrl 键；选中文字后运行 orvalis --show-reading（在桌面的键盘设置里绑定一个快捷键）显示它的读音</source>
+        <translation>Wayland 桌面不讓程式看到全域的 Ctrl 鍵；選取文字後執行 orvalis --show-reading（在桌面的鍵盤設定裡綁定一個快捷鍵）顯示它的讀音</translation>
+    </message>
+    <message>
+        <source>Wayland 桌面不让程序看到全局的 Ctrl 键，这个桌面也不让程序读取选中的文字（数据控制协议第 2 版），屏幕抓词不能用</source>
+        <translation>Wayland 桌面不讓程式看到全域的 Ctrl 鍵，這個桌面也不讓程式讀取選取的文字（資料控制協定第 2 版），螢幕抓詞不能用</translation>
+    </message>
+    <message>
+        <source>Wayland 桌面不让程序占用全局快捷键；请在桌面的键盘设置里把 orvalis --replace-selection 绑定到一个快捷键</source>
+        <translation>Wayland 桌面不讓程式佔用全域快捷鍵；請在桌面的鍵盤設定裡把 orvalis --replace-selection 綁定到一個快捷鍵</translation>
+    </message>
 </context>
 <context>
     <name>ExportOptionsDialog</name>

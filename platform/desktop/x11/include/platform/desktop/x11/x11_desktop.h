@@ -7,21 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/desktop/clipboard.h"
-#include "platform/desktop/global_hotkey.h"
-#include "platform/desktop/key_simulator.h"
-#include "platform/desktop/selection_reader.h"
-#include "platform/desktop/window_finder.h"
+#include "platform/desktop/desktop_services.h"
 
 namespace orv {
-
-struct DesktopServices {
-    std::unique_ptr<Clipboard> clipboard;
-    std::unique_ptr<KeySimulator> keys;
-    std::unique_ptr<WindowFinder> windows;
-    std::unique_ptr<GlobalHotkey> hotkey;
-    std::unique_ptr<SelectionReader> selection;
-};
 
 struct DesktopOpening {
     std::optional<DesktopServices> services;

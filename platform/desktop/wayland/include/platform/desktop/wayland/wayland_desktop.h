@@ -1,0 +1,28 @@
+// The desktop services on a Wayland compositor, over a connection of their
+// own beside Qt's (so that they work whichever platform Qt runs on): the
+// clipboard and the selected text through data-control, key presses
+// through a virtual keyboard, the focused program through foreign
+// toplevels. A service whose protocol the compositor does not offer is a
+// do-nothing one; `offered` says which are real.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/desktop/desktop_services.h"
+#include "platform/desktop/wayland_capabilities.h"
+
+namespace orv {
+
+struct WaylandOpening {
+    // Nothing when no compositor answered.
+    std::optional<DesktopServices> services;
+    WaylandCapabilities offered;
+};
+
+// Connects to the compositor `display` names (WAYLAND_DISPLAY's value when
+// empty). The services belong to the thread that calls this, whose event
+// loop must run for the clipboard's notifications.
+WaylandOpening openWaylandDesktop(const std::string& display = {});
+
+}  // namespace orv
