@@ -240,8 +240,8 @@ int writeHtmlPage(const orv::GbkText& result, std::uint32_t flags, const orv::Ex
     const orv::StackedLayout layout = *orv::stackedLayout(flags);
     const std::string page =
         orv::rubyPageFileBytes(orv::makeRubyPage(result.bytes, layout, style), result.placeholders);
-    if (!orv::writeRubyPageFile(path, page))
-        return fail("cannot write " + path + ": " + std::strerror(errno), 1);
+    if (const orv::WriteResult written = orv::writeRubyPageFile(path, page); !written)
+        return fail("cannot write " + path + ": " + written.error.message(), 1);
     return 0;
 }
 
@@ -251,8 +251,9 @@ int writeDocument(const orv::GbkText& result, std::uint32_t flags, const orv::Ex
                   const std::string& path, bool fields) {
     const orv::WordDocumentKind kind =
         fields ? orv::WordDocumentKind::wordFields : orv::WordDocumentKind::ruby;
-    if (!orv::writeWordDocument(kind, result, *orv::stackedLayout(flags), style, path))
-        return fail("cannot write " + path, 1);
+    const orv::WriteResult written =
+        orv::writeWordDocument(kind, result, *orv::stackedLayout(flags), style, path);
+    if (!written) return fail("cannot write " + path + ": " + written.error.message(), 1);
     return 0;
 }
 

@@ -441,6 +441,20 @@ constexpr bool extendsCharacter(std::uint32_t cp) {
            (cp >= 0xE0100 && cp <= 0xE01EF);
 }
 
+// Puts a character's placeholder `code`, or '?' when the pool had none for
+// it; false, with nothing put, when `stop` asks to end the text before it.
+bool putPooled(ChunkWriter& out, unsigned code, bool stop, GbkText& result) {
+    if (code != 0) {
+        out.putCode(code);
+    } else if (stop) {
+        return false;
+    } else {
+        result.complete = false;
+        out.put('?');
+    }
+    return true;
+}
+
 // UTF-8 into engine text from `i`; stops (when `stop`) at the first
 // character that finds no placeholder code and returns its position,
 // otherwise writes '?' for it. Returns utf8.size() when all is done.
@@ -495,14 +509,7 @@ std::size_t decodeUtf8Into(std::string_view utf8, GbkText& result, PlaceholderPo
             baseStart = i;
             baseBytes = use != 0 && !broken ? 2 : 0;
             afterJoiner = false;
-            if (use != 0) {
-                out.putCode(use);
-            } else if (stop) {
-                return i;
-            } else {
-                result.complete = false;
-                out.put('?');
-            }
+            if (!putPooled(out, use, stop, result)) return i;
             if (broken) {
                 result.validUtf8 = false;
                 ++result.invalidSequences;
@@ -549,14 +556,7 @@ std::size_t decodeGbkInto(std::string_view gbk, GbkText& result, PlaceholderPool
                 text.assign(bytes, length);
             }
             const unsigned use = pool.codeFor(text);
-            if (use != 0) {
-                out.putCode(use);
-            } else if (stop) {
-                return i;
-            } else {
-                result.complete = false;
-                out.put('?');
-            }
+            if (!putPooled(out, use, stop, result)) return i;
             if (broken) ++result.invalidSequences;
             i += pair ? 2 : 1;
         }

@@ -191,7 +191,8 @@ std::string phraseFileText(const PhraseMap& map) {
 
 bool savePhraseFile(const PhraseMap& map, const std::filesystem::path& e2Path,
                     const WriteSome& writeSome) {
-    return replaceOwnFileAtomically(e2Path, scrambleText(phraseFileText(map)), writeSome);
+    return static_cast<bool>(
+        replaceOwnFileAtomically(e2Path, scrambleText(phraseFileText(map)), writeSome));
 }
 
 }  // namespace orv

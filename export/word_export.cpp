@@ -283,8 +283,8 @@ Document wordDocument(WordDocumentKind kind, const GbkText& result, StackedLayou
     return document;
 }
 
-bool writeWordDocument(WordDocumentKind kind, const GbkText& result, StackedLayout layout,
-                       const ExportOptions& options, const std::filesystem::path& path) {
+WriteResult writeWordDocument(WordDocumentKind kind, const GbkText& result, StackedLayout layout,
+                              const ExportOptions& options, const std::filesystem::path& path) {
     return writeDocx(wordDocument(kind, result, layout, options), path);
 }
 

@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // One package per input, of the kind the switches pick: writing is slow.
     const orv::WordDocumentKind kind = kinds[(switches >> 5) % 3];
-    check(orv::writeWordDocument(kind, result, layout, options, file));
+    check(static_cast<bool>(orv::writeWordDocument(kind, result, layout, options, file)));
     for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
                              "word/_rels/document.xml.rels", "word/styles.xml"}) {
         const std::optional<std::string> xml = orv::zipEntry(file, part);

@@ -3,6 +3,7 @@
 #include "settings/colour_string.h"
 #include "settings/point_size.h"
 #include "settings/settings_keys.h"
+#include "settings/stored_hotkey.h"
 
 namespace orv {
 
@@ -46,8 +47,9 @@ void readDialogSection(const Reader& in, AppSettings& s) {
     s.shangShengBianDiao = in.number(k::shangShengBianDiao, d.shangShengBianDiao);
     s.yiQiBaBu = in.number(k::yiQiBaBu, d.yiQiBaBu);
     s.showSample = in.number(k::showSample, d.showSample);
-    s.acceKey = in.number(k::acceKey, d.acceKey);
-    s.ctrlKey = in.number(k::ctrlKey, d.ctrlKey);
+    const StoredHotkey stored = storedHotkey(d.hotkey);
+    s.hotkey = hotkeyFromStored(in.number(k::acceKey, stored.acceKey),
+                                in.number(k::ctrlKey, stored.ctrlKey));
     s.markLeft = in.text(k::markLeft, d.markLeft, field_size::mark);
     s.markRight = in.text(k::markRight, d.markRight, field_size::mark);
     s.markFront = in.text(k::markFront, d.markFront, field_size::sentenceMark);
@@ -74,14 +76,6 @@ void readExportSection(const Reader& in, ExportOptions& e) {
     e.fastExport = in.number(k::fastExport, d.fastExport);
 }
 
-void readReplaceSection(const Reader& in, AppSettings& s) {
-    namespace k = settings_key;
-    const AppSettings d;
-    s.replaceKey = in.number(k::replaceKey, d.replaceKey);
-    s.replaceType = in.number(k::replaceType, d.replaceType);
-    s.replaceCtrlKey = in.number(k::replaceCtrlKey, d.replaceCtrlKey);
-}
-
 }  // namespace
 
 ExportOptions usableExportOptions(ExportOptions options) {
@@ -104,7 +98,6 @@ void readSettings(const SettingsFile& file, AppSettings& settings) {
     settings.kanaMode = false;
     readDialogSection(in, settings);
     readExportSection(in, settings.exportOptions);
-    readReplaceSection(in, settings);
 }
 
 AppSettings loadSettings(const std::filesystem::path& startFolder) {

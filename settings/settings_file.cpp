@@ -119,7 +119,7 @@ SettingsFile::SettingsFile(std::filesystem::path path, FileWriter writer)
     : path_(std::move(path)), writer_(std::move(writer)) {
     if (!writer_) {
         writer_ = [](const std::filesystem::path& p, std::string_view bytes) {
-            return replaceFileAtomically(p, bytes);
+            return static_cast<bool>(replaceFileAtomically(p, bytes));
         };
     }
 }

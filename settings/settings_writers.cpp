@@ -5,6 +5,7 @@
 #include "settings/colour_string.h"
 #include "settings/point_size.h"
 #include "settings/settings_keys.h"
+#include "settings/stored_hotkey.h"
 
 namespace orv {
 
@@ -78,13 +79,13 @@ bool writeShowSample(SettingsFile& file, AppSettings& s, int on) {
     return writeNumber(file, settings_key::showSample, s.showSample, on);
 }
 
-bool writeHotkey(SettingsFile& file, AppSettings& s, int keyCode, int modifierIndex) {
-    s.acceKey = keyCode;
-    s.ctrlKey = modifierIndex;
+bool writeHotkey(SettingsFile& file, AppSettings& s, const Hotkey& hotkey) {
+    s.hotkey = hotkey;
+    const StoredHotkey stored = storedHotkey(hotkey);
     return file.writeEntries(
         settings_key::dialog,
-        {{std::string(settings_key::acceKey.name), std::to_string(keyCode)},
-         {std::string(settings_key::ctrlKey.name), std::to_string(modifierIndex)}});
+        {{std::string(settings_key::acceKey.name), std::to_string(stored.acceKey)},
+         {std::string(settings_key::ctrlKey.name), std::to_string(stored.ctrlKey)}});
 }
 
 bool writeSideBySideMarks(SettingsFile& file, AppSettings& s, std::string_view left,

@@ -65,7 +65,7 @@ ScrambledRead readScrambledFile(std::string& target, const std::filesystem::path
     return ScrambledRead::ok;
 }
 
-bool writeScrambledFile(std::string_view text, const std::filesystem::path& path) {
+WriteResult writeScrambledFile(std::string_view text, const std::filesystem::path& path) {
     return writeFileBytes(path, scrambleText(text));
 }
 

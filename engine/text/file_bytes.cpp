@@ -16,7 +16,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t room,
                                          std::error_code* error) {
     auto failed = [error] {
-        if (error) *error = std::error_code(errno, std::generic_category());
+        if (error) *error = lastSystemError();
         return std::nullopt;
     };
     File f(std::fopen(path.c_str(), "rb"));
@@ -36,12 +36,18 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path, std:
     return bytes;
 }
 
-bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {
+std::error_code lastSystemError() noexcept {
+    return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+}
+
+WriteResult writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {
+    errno = 0;
     File f(std::fopen(path.c_str(), "wb"));
-    if (!f) return false;
+    if (!f) return {lastSystemError()};
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
-        return false;
-    return std::fclose(f.release()) == 0;
+        return {lastSystemError()};
+    if (std::fclose(f.release()) != 0) return {lastSystemError()};
+    return {};
 }
 
 bool readPlainFile(const std::filesystem::path& path, std::string& target, std::size_t room) {

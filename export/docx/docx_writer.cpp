@@ -337,9 +337,11 @@ std::optional<std::string> docxBytes(const Document& document) {
 
 }  // namespace
 
-bool writeDocx(const Document& document, const std::filesystem::path& path) {
+WriteResult writeDocx(const Document& document, const std::filesystem::path& path) {
     const std::optional<std::string> bytes = docxBytes(document);
-    return bytes && replaceFileAtomically(path, *bytes);
+    // libzip builds the package in memory: it fails only when memory does.
+    if (!bytes) return {std::make_error_code(std::errc::not_enough_memory)};
+    return replaceFileAtomically(path, *bytes);
 }
 
 }  // namespace orv

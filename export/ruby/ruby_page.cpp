@@ -323,7 +323,7 @@ std::string rubyPageFileFromUtf8(std::string_view resultUtf8, StackedLayout layo
     return rubyPageFileBytes(makeRubyPage(result.bytes, layout, options), result.placeholders);
 }
 
-bool writeRubyPageFile(const std::filesystem::path& path, std::string_view bytes) {
+WriteResult writeRubyPageFile(const std::filesystem::path& path, std::string_view bytes) {
     return replaceFileAtomically(path, bytes);
 }
 

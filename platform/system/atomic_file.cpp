@@ -5,7 +5,6 @@
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
-#include <optional>
 #include <string>
 #include <system_error>
 
@@ -15,16 +14,20 @@ namespace {
 
 std::atomic<BeforeRenameHook> beforeRename{nullptr};
 
-bool writeAll(int fd, std::string_view bytes, const WriteSome& writeSome) {
+std::error_code errorOf(int value) {
+    return std::error_code(value, std::generic_category());
+}
+
+WriteResult writeAll(int fd, std::string_view bytes, const WriteSome& writeSome) {
     while (!bytes.empty()) {
+        errno = 0;
         ssize_t n = writeSome ? writeSome(fd, bytes.data(), bytes.size())
                               : ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = EIO;  // no progress and no reason given
-        if (n <= 0) return false;
+        if (n <= 0) return {lastSystemError()};  // EIO: no progress and no reason given
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
+    return {};
 }
 
 mode_t modeFor(const std::filesystem::path& target) {
@@ -43,8 +46,8 @@ void syncFolder(const std::filesystem::path& folder) {
 }
 
 // Where the chain of links from `path` ends: `path` itself when it is no
-// link, the missing name a dangling link points at. Empty (errno ELOOP)
-// when the chain does not end.
+// link, the missing name a dangling link points at. Empty when the chain
+// does not end.
 std::filesystem::path followLinks(std::filesystem::path path) {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
@@ -55,89 +58,89 @@ std::filesystem::path followLinks(std::filesystem::path path) {
         link.resize(static_cast<std::size_t>(n));
         path = path.parent_path() / link;  // an absolute link replaces the whole
     }
-    errno = ELOOP;
     return {};
 }
 
 // What the write goes to once the links are followed: the regular file to
-// replace (or create), or the file written in place (a device, a FIFO).
+// replace (or create), or the file written in place (a device, a FIFO);
+// else why nothing may be written.
 struct Destination {
     std::filesystem::path path;
     bool inPlace = false;
+    std::error_code refusal;
 };
 
-std::optional<Destination> destinationOf(const std::filesystem::path& target) {
+Destination destinationOf(const std::filesystem::path& target) {
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0) {
-        if (errno != ENOENT) return std::nullopt;
+        if (errno != ENOENT) return {{}, false, lastSystemError()};
         // Missing, or a dangling link: the file is made where the link points.
         std::filesystem::path end = followLinks(target);
-        if (end.empty()) return std::nullopt;
-        return Destination{std::move(end), false};
+        if (end.empty()) return {{}, false, errorOf(ELOOP)};
+        return {std::move(end), false, {}};
     }
-    if (S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return std::nullopt;
-    }
+    if (S_ISDIR(st.st_mode)) return {{}, false, errorOf(EISDIR)};
     // Opened by its own name, a link to a device reaches it as the kernel
     // resolves it (/dev/stdout through /proc), which a path built from the
     // link's text could not.
-    if (!S_ISREG(st.st_mode)) return Destination{target, true};
-    if (int refusal = outputRefusal(target)) {
-        errno = refusal;
-        return std::nullopt;
-    }
+    if (!S_ISREG(st.st_mode)) return {target, true, {}};
+    if (const int refusal = outputRefusal(target)) return {{}, false, errorOf(refusal)};
     std::error_code ec;
     std::filesystem::path real = std::filesystem::canonical(target, ec);
-    return Destination{ec ? target : std::move(real), false};
+    return {ec ? target : std::move(real), false, {}};
 }
 
-bool writeInPlace(const std::filesystem::path& path, std::string_view bytes,
-                  const WriteSome& writeSome) {
+WriteResult writeInPlace(const std::filesystem::path& path, std::string_view bytes,
+                         const WriteSome& writeSome) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes, writeSome);
-    int why = errno;
-    if (::close(fd) != 0 && ok) ok = false, why = errno;
-    errno = why;
-    return ok;
+    if (fd < 0) return {lastSystemError()};
+    WriteResult written = writeAll(fd, bytes, writeSome);
+    if (::close(fd) != 0 && written) written.error = lastSystemError();
+    return written;
 }
 
-bool replaceRegularFile(const std::filesystem::path& target, std::string_view bytes,
-                        const WriteSome& writeSome) {
+// The first failure of the steps in `replaceRegularFile`, each taken as
+// it happens.
+std::error_code firstFailure(std::error_code sofar, bool stepOk) {
+    if (sofar || stepOk) return sofar;
+    return lastSystemError();
+}
+
+WriteResult replaceRegularFile(const std::filesystem::path& target, std::string_view bytes,
+                               const WriteSome& writeSome) {
     const std::filesystem::path folder = target.parent_path();
     std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    errno = 0;
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok =
-        ::fchmod(fd, modeFor(target)) == 0 && writeAll(fd, bytes, writeSome) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) {
+    if (fd < 0) return {lastSystemError()};
+    std::error_code error = firstFailure({}, ::fchmod(fd, modeFor(target)) == 0);
+    if (!error) error = writeAll(fd, bytes, writeSome).error;
+    if (!error) error = firstFailure({}, ::fsync(fd) == 0);
+    error = firstFailure(error, ::close(fd) == 0);
+    if (!error) {
         if (BeforeRenameHook hook = beforeRename.load()) hook(temp.c_str());
+        error = firstFailure({}, ::rename(temp.c_str(), target.c_str()) == 0);
     }
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        const int why = errno;
+    if (error) {
         ::unlink(temp.c_str());
-        errno = why;
-        return false;
+        return {error};
     }
     syncFolder(folder);
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                           const WriteSome& writeSome) {
-    const std::optional<Destination> to = destinationOf(target);
-    if (!to) return false;
-    return to->inPlace ? writeInPlace(to->path, bytes, writeSome)
-                       : replaceRegularFile(to->path, bytes, writeSome);
+WriteResult replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                  const WriteSome& writeSome) {
+    const Destination to = destinationOf(target);
+    if (to.refusal) return {to.refusal};
+    return to.inPlace ? writeInPlace(to.path, bytes, writeSome)
+                      : replaceRegularFile(to.path, bytes, writeSome);
 }
 
-bool replaceOwnFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                              const WriteSome& writeSome) {
+WriteResult replaceOwnFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                     const WriteSome& writeSome) {
     return replaceRegularFile(target, bytes, writeSome);
 }
 

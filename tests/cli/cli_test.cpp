@@ -609,6 +609,44 @@ TEST(CliHtml, NeedsAStackedLayoutWithSpaces) {
     EXPECT_NE(unwritable.err.find("cannot write no/p.html"), std::string::npos) << unwritable.err;
 }
 
+// A write that fails once the conversion is done names the file and the
+// system's reason for the failing call, for the page and both documents.
+TEST(CliHtml, FailedWritesNameTheirReason) {
+    namespace fs = std::filesystem;
+    TempDir folder;
+    writeDat(folder.path(), false);
+    ASSERT_TRUE(writeFileBytes(folder.path() / "plain.txt", "x"));
+    fs::create_directory(folder.path() / "locked");
+    fs::permissions(folder.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::create_symlink("loop", folder.path() / "loop");
+    struct Case {
+        std::string output;  // "*" stands for the document's extension
+        std::string reason;
+    } cases[] = {
+        {"no/p.*", "No such file or directory"},       {"plain.txt/p.*", "Not a directory"},
+        {"loop", "Too many levels of symbolic links"}, {"/dev/full", "No space left on device"},
+        {"locked/p.*", "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        // Root may write into a read-only folder.
+        if (c.output.starts_with("locked/") && ::geteuid() == 0) continue;
+        const std::pair<std::vector<std::string>, std::string> forms[] = {
+            {{"--html"}, "html"}, {{"--docx"}, "docx"}, {{"--fields", "--docx"}, "docx"}};
+        for (const auto& [options, extension] : forms) {
+            std::string output = c.output;
+            if (output.ends_with('*')) output.replace(output.size() - 1, 1, extension);
+            std::vector<std::string> args = {"--layout", "above", "--spaces"};
+            args.insert(args.end(), options.begin(), options.end());
+            args.push_back(output);
+            SCOPED_TRACE(options.back() + " " + output);
+            const CliRun run = runCli(folder.path(), "中国", args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("cannot write " + output + ": " + c.reason), std::string::npos)
+                << run.err;
+        }
+    }
+}
+
 // The output is refused with the reason before anything is read when it
 // cannot be written as a file (a folder, a read-only file) or is the input
 // itself; a device is written to, and a link leads to the file it names.

@@ -30,10 +30,9 @@ void RecordingCaptureService::setFontSize(int pixels) {
     record("setFontSize", {pixels});
 }
 
-bool RecordingCaptureService::setHotkey(int keyCode, int modifierIndex) {
-    keyCode_ = keyCode;
-    modifier_ = modifierIndex;
-    record("setHotkey", {keyCode, modifierIndex});
+bool RecordingCaptureService::setHotkey(const Hotkey& hotkey) {
+    hotkey_ = hotkey;
+    record("setHotkey", {hotkey.key, hotkey.modifiers});
     return true;
 }
 

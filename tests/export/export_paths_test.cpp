@@ -167,13 +167,13 @@ TEST_F(ExportPaths, AnOverwrittenExportSurvivesEveryFailureHalfWay) {
          [&](const fs::path& p) {
              EXPECT_EQ(readFileBytes(p), textExportBytes(result).toStdString());
          }},
-        {"page", [&](const fs::path& p) { return writeRubyPageFile(p, page); },
+        {"page", [&](const fs::path& p) { return bool(writeRubyPageFile(p, page)); },
          [&](const fs::path& p) { EXPECT_EQ(readFileBytes(p), page); }},
         {"docx",
          [&](const fs::path& p) {
              Document document;
              document.paragraphs[0].inlines.push_back(TextRun{test::kOutsideGbkText, {}});
-             return writeDocx(document, p);
+             return bool(writeDocx(document, p));
          },
          [&](const fs::path& p) {
              const auto xml = zipEntry(p, "word/document.xml");

@@ -62,9 +62,7 @@ TEST_F(OutputFile, ALinkIsFollowedToTheFileItLeadsTo) {
 
     const fs::path loop = dir.path() / "loop.html";
     fs::create_symlink("loop.html", loop);
-    errno = 0;
-    EXPECT_FALSE(replaceFileAtomically(loop, "x"));
-    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(replaceFileAtomically(loop, "x").error, std::errc::too_many_symbolic_link_levels);
     EXPECT_EQ(outputRefusal(loop), ELOOP);
 }
 
@@ -84,7 +82,7 @@ TEST_F(OutputFile, DevicesAndPipesAreWrittenDirectly) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string heard;
     std::thread reader([&] { heard = readFileBytes(fifo).value_or("<unread>"); });
-    const bool written = replaceFileAtomically(fifo, "through the pipe");
+    const bool written = static_cast<bool>(replaceFileAtomically(fifo, "through the pipe"));
     reader.join();
     EXPECT_TRUE(written);
     EXPECT_EQ(heard, "through the pipe");
@@ -97,16 +95,12 @@ TEST_F(OutputFile, DevicesAndPipesAreWrittenDirectly) {
 // read-only to root as well; one only this user may not write is checked as
 // the user (root may write it, so that case needs another user).
 TEST_F(OutputFile, FoldersAndReadOnlyFilesAreRefused) {
-    errno = 0;
-    EXPECT_FALSE(replaceFileAtomically(elsewhere, "x"));
-    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(replaceFileAtomically(elsewhere, "x").error, std::errc::is_a_directory);
     EXPECT_TRUE(fs::is_directory(elsewhere));
 
     ASSERT_EQ(::chmod(real.c_str(), 0444), 0);
     EXPECT_EQ(outputRefusal(real), EACCES);
-    errno = 0;
-    EXPECT_FALSE(replaceFileAtomically(real, "new"));
-    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(replaceFileAtomically(real, "new").error, std::errc::permission_denied);
     EXPECT_EQ(slurp(real), "old");
     const fs::path link = dir.path() / "link.html";
     fs::create_symlink(real, link);
@@ -120,6 +114,52 @@ TEST_F(OutputFile, FoldersAndReadOnlyFilesAreRefused) {
     ASSERT_EQ(::chmod(real.c_str(), 0464), 0);  // writable by the group only
     if (::geteuid() == 0) GTEST_SKIP() << "root may write a file its owner may not";
     EXPECT_EQ(outputRefusal(real), EACCES);
+}
+
+// Every failing write returns the system's reason for the call that failed,
+// whatever the cleanup after it did; nothing is left behind and an old file
+// stays as it was.
+TEST_F(OutputFile, FailedWritesCarryTheirReason) {
+    fs::create_directory(dir.path() / "locked");
+    fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const WriteSome diskFull = [](int, const char*, std::size_t) {
+        errno = ENOSPC;
+        return ssize_t{-1};
+    };
+    const WriteSome noProgress = [](int, const char*, std::size_t) { return ssize_t{0}; };
+    const WriteSome halfThenFull = [](int fd, const char* data, std::size_t size) {
+        if (size < 4) {
+            errno = ENOSPC;
+            return ssize_t{-1};
+        }
+        return ::write(fd, data, size / 2);
+    };
+    struct Case {
+        const char* what;
+        fs::path target;
+        WriteSome writeSome;
+        std::errc reason;
+    } cases[] = {
+        {"missing folder", dir.path() / "no" / "p.html", {}, std::errc::no_such_file_or_directory},
+        {"file as folder", real / "p.html", {}, std::errc::not_a_directory},
+        {"read-only folder", dir.path() / "locked" / "p.html", {}, std::errc::permission_denied},
+        {"full disk", real, diskFull, std::errc::no_space_on_device},
+        {"short write, then full", real, halfThenFull, std::errc::no_space_on_device},
+        {"no progress", real, noProgress, std::errc::io_error},
+        {"full device", "/dev/full", {}, std::errc::no_space_on_device},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.target.parent_path().filename() == "locked" && ::geteuid() == 0) continue;
+        const WriteResult written = replaceFileAtomically(c.target, "new bytes", c.writeSome);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.error, c.reason) << written.error.message();
+        EXPECT_EQ(slurp(real), "old");
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.path()))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+    }
+    EXPECT_EQ(writeFileBytes(dir.path() / "no" / "p.txt", "x").error,
+              std::errc::no_such_file_or_directory);
 }
 
 }  // namespace

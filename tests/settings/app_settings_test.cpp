@@ -8,6 +8,7 @@
 #include "settings/colour_string.h"
 #include "settings/point_size.h"
 #include "settings/settings_writers.h"
+#include "settings/stored_hotkey.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
 
@@ -33,8 +34,7 @@ void expectSame(const AppSettings& a, const AppSettings& b) {
     EXPECT_EQ(a.shangShengBianDiao, b.shangShengBianDiao);
     EXPECT_EQ(a.yiQiBaBu, b.yiQiBaBu);
     EXPECT_EQ(a.showSample, b.showSample);
-    EXPECT_EQ(a.acceKey, b.acceKey);
-    EXPECT_EQ(a.ctrlKey, b.ctrlKey);
+    EXPECT_EQ(a.hotkey, b.hotkey);
     EXPECT_EQ(a.markLeft, b.markLeft);
     EXPECT_EQ(a.markRight, b.markRight);
     EXPECT_EQ(a.markFront, b.markFront);
@@ -49,9 +49,6 @@ void expectSame(const AppSettings& a, const AppSettings& b) {
     EXPECT_EQ(x.colorPy, y.colorPy);
     EXPECT_EQ(x.addSpace, y.addSpace);
     EXPECT_EQ(x.fastExport, y.fastExport);
-    EXPECT_EQ(a.replaceKey, b.replaceKey);
-    EXPECT_EQ(a.replaceType, b.replaceType);
-    EXPECT_EQ(a.replaceCtrlKey, b.replaceCtrlKey);
 }
 
 class AppSettingsTest : public ::testing::Test {
@@ -175,16 +172,12 @@ TEST_F(AppSettingsTest, ReadsEveryKey) {
     expected.shangShengBianDiao = 1;
     expected.yiQiBaBu = 0;
     expected.showSample = 0;
-    expected.acceKey = 81;
-    expected.ctrlKey = 3;
+    expected.hotkey = {'q', hotkey_modifier::alt | hotkey_modifier::shift};
     expected.markLeft = "\xA1\xBE";   // 【
     expected.markRight = "\xA1\xBF";  // 】
     expected.markFront = "<p>";
     expected.markEnd = "</p>";
     expected.exportOptions = {"KaiTi", "Arial", 10.5f, 12.0f, 2, 65280, 16711680, 1, 0};
-    expected.replaceKey = 1;
-    expected.replaceType = 2;
-    expected.replaceCtrlKey = 3;
     expectSame(loadSettings(dir.path()), expected);
 }
 
@@ -278,7 +271,7 @@ TEST_F(AppSettingsTest, EachWriterWritesItsOwnKeys) {
     writeThirdToneSandhi(file, s, 1);
     writeYiQiBaBu(file, s, 0);
     writeShowSample(file, s, 0);
-    writeHotkey(file, s, 65, 2);
+    writeHotkey(file, s, {'a', hotkey_modifier::ctrl | hotkey_modifier::alt});
     writeSideBySideMarks(file, s, "[", "]");
     writeSentenceMarks(file, s, "<<", ">>");
     EXPECT_EQ(ini(),
@@ -295,6 +288,63 @@ TEST_F(AppSettingsTest, FieldsChangeEvenWhenNothingIsStored) {
     EXPECT_FALSE(writeSplitLine(file, s, 50));
     EXPECT_EQ(s.splitLine, 50);
     EXPECT_EQ(loadSettings(dir.path()).splitLine, 30);
+}
+
+struct StoredKeyCase {
+    int code;
+    std::uint32_t key;
+};
+
+// The stored virtual-key codes and the keysyms the program holds, both
+// ways: a key read from the file is written back as the same number. Codes
+// without a keysym (Shift without its side, damaged values) read as none.
+TEST(StoredHotkey, VirtualKeysAndKeysymsCorrespond) {
+    // X11's key symbols by number (X11/keysymdef.h).
+    const StoredKeyCase cases[] = {
+        {0x30, 0x30},   {0x39, 0x39},   {0x41, 0x61},   {0x5A, 0x7A},   {0x1B, 0xFF1B},
+        {0x20, 0x20},   {0x21, 0xFF55}, {0x22, 0xFF56}, {0x23, 0xFF57}, {0x24, 0xFF50},
+        {0x25, 0xFF51}, {0x28, 0xFF54}, {0x2D, 0xFF63}, {0x2E, 0xFFFF}, {0x60, 0xFFB0},
+        {0x69, 0xFFB9}, {0x6A, 0xFFAA}, {0x6C, 0xFFAC}, {0x6F, 0xFFAF}, {0x70, 0xFFBE},
+        {0x87, 0xFFD5}, {0x90, 0xFF7F}, {0xA0, 0xFFE1}, {0xA1, 0xFFE2}, {0xA2, 0xFFE3},
+        {0xA3, 0xFFE4}, {0xBA, 0x3B},   {0xC0, 0x60},   {0xDE, 0x27},   {0xDC, 0x5C},
+        {0x09, 0xFF09}, {0x2C, 0xFF61}, {0x11, 0},      {0x10, 0},      {0x07, 0},
+        {0xFF, 0},      {-1, 0},        {1000, 0},
+    };
+    for (const StoredKeyCase& c : cases) {
+        EXPECT_EQ(keysymOfVirtualKey(c.code), c.key) << std::hex << c.code;
+        if (c.key != keysym::none) EXPECT_EQ(virtualKeyOfKeysym(c.key), c.code) << c.key;
+    }
+    for (int code = 0; code < 0x100; ++code)
+        if (const std::uint32_t key = keysymOfVirtualKey(code); key != keysym::none)
+            EXPECT_EQ(virtualKeyOfKeysym(key), code) << std::hex << code;
+}
+
+// "AcceKey" and "CtrlKey" read into the program's hotkey and written back
+// keep their numbers; a modifier index out of range reads as Ctrl.
+TEST_F(AppSettingsTest, TheHotkeyKeepsItsStoredNumbers) {
+    struct Case {
+        int acceKey, ctrlKey;
+        Hotkey read;
+        int ctrlKeyWritten;
+    } cases[] = {
+        {48, 0, {'0', hotkey_modifier::ctrl}, 0},
+        {0x78, 1, {keysym::f1 + 8, hotkey_modifier::ctrl | hotkey_modifier::shift}, 1},
+        {0x63, 2, {keysym::kp0 + 3, hotkey_modifier::ctrl | hotkey_modifier::alt}, 2},
+        {0xA1, 3, {keysym::shiftR, hotkey_modifier::alt | hotkey_modifier::shift}, 3},
+        {0xDE, 7, {'\'', hotkey_modifier::ctrl}, 0},
+        {0xBD, -1, {'-', hotkey_modifier::ctrl}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.acceKey);
+        writeIni("[Dialog]\nAcceKey=" + std::to_string(c.acceKey) +
+                 "\nCtrlKey=" + std::to_string(c.ctrlKey) + "\n");
+        AppSettings s = loadSettings(dir.path());
+        EXPECT_EQ(s.hotkey, c.read);
+        SettingsFile file(settingsPath(dir.path()));
+        ASSERT_TRUE(writeHotkey(file, s, s.hotkey));
+        EXPECT_EQ(ini(), "[Dialog]\nAcceKey=" + std::to_string(c.acceKey) +
+                             "\nCtrlKey=" + std::to_string(c.ctrlKeyWritten) + "\n");
+    }
 }
 
 }  // namespace

@@ -193,14 +193,15 @@ TEST_F(SettingsFileTest, FailureInTheMiddleOfAWriteLeavesTheOldFileWhole) {
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     std::size_t writtenBeforeFailure = 0;
     SettingsFile failing(path, [&](const fs::path& p, std::string_view bytes) {
-        return replaceFileAtomically(p, bytes, [&](int fd, const char* data, std::size_t size) {
-            if (writtenBeforeFailure > 0) {
-                errno = ENOSPC;
-                return ssize_t{-1};
-            }
-            writtenBeforeFailure = size / 2;  // a short write, then the disk is full
-            return ::write(fd, data, writtenBeforeFailure);
-        });
+        return static_cast<bool>(
+            replaceFileAtomically(p, bytes, [&](int fd, const char* data, std::size_t size) {
+                if (writtenBeforeFailure > 0) {
+                    errno = ENOSPC;
+                    return ssize_t{-1};
+                }
+                writtenBeforeFailure = size / 2;  // a short write, then the disk is full
+                return ::write(fd, data, writtenBeforeFailure);
+            }));
     });
     EXPECT_FALSE(failing.writeInt("Dialog", "FontSize", 24));
     EXPECT_GT(writtenBeforeFailure, 0u);

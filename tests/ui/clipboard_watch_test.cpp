@@ -93,8 +93,8 @@ TEST_F(ClipboardWatchTest, TickingLoadsAndConvertsTheClipboardAndSwitchesTheHotk
     EXPECT_TRUE(keys.events().empty());
     EXPECT_EQ(clipboard.content(), u"中国人"_s.toStdString());
     EXPECT_TRUE(capture.hookOn());
-    EXPECT_EQ(capture.hotkeyCode(), 70);
-    EXPECT_EQ(capture.hotkeyModifier(), 2);
+    EXPECT_EQ(capture.hotkey(),
+              (Hotkey{'f', hotkey_modifier::ctrl | hotkey_modifier::alt}));  // Ctrl+Alt+F
 
     click(control::clipboardWatch);
     EXPECT_FALSE(clipboard.watching());

@@ -23,6 +23,7 @@
 #include "platform/desktop/selection_reader.h"
 #include "platform/desktop/window_finder.h"
 #include "settings/settings_writers.h"
+#include "settings/stored_hotkey.h"
 #include "widgets/box_text.h"
 
 namespace orv::test {
@@ -31,10 +32,12 @@ namespace {
 using namespace Qt::StringLiterals;
 
 struct NameCase {
-    int code;
+    int code;  // as the settings file stores it
     QString name;
 };
 
+// A stored key shows its name in the dialog; the keys without one cannot
+// be the hotkey.
 TEST(HotkeyKeyNames, FollowTheTable) {
     const NameCase cases[] = {
         {0x30, u"0"_s},       {0x39, u"9"_s},      {0x41, u"A"_s},        {0x5A, u"Z"_s},
@@ -49,34 +52,10 @@ TEST(HotkeyKeyNames, FollowTheTable) {
         {0xBF, u"/"_s},       {0xC0, u"`"_s},      {0xDE, u"`"_s},        {0xDB, u"["_s},
         {0xDC, u"\\"_s},      {0xDD, u"]"_s},      {0x11, QString()},     {0x10, QString()},
         {0x2F, QString()},    {0x40, QString()},   {0x88, QString()},     {0, QString()},
+        {0x09, QString()},    {0x0D, QString()},   {0x2C, QString()},     {0x91, QString()},
     };
     for (const NameCase& c : cases)
-        EXPECT_EQ(virtualKeyName(c.code), c.name) << std::hex << c.code;
-}
-
-struct KeysymCase {
-    int code;
-    std::uint32_t keysym;
-};
-
-TEST(HotkeyKeysyms, EveryNamedKeyCanBeGrabbed) {
-    // X11's key symbols by number (X11/keysymdef.h).
-    const KeysymCase cases[] = {
-        {0x30, 0x30},   {0x39, 0x39},   {0x41, 0x61},   {0x5A, 0x7A},   {0x1B, 0xFF1B},
-        {0x20, 0x20},   {0x21, 0xFF55}, {0x22, 0xFF56}, {0x23, 0xFF57}, {0x24, 0xFF50},
-        {0x25, 0xFF51}, {0x28, 0xFF54}, {0x2D, 0xFF63}, {0x2E, 0xFFFF}, {0x60, 0xFFB0},
-        {0x69, 0xFFB9}, {0x6A, 0xFFAA}, {0x6F, 0xFFAF}, {0x70, 0xFFBE}, {0x87, 0xFFD5},
-        {0x90, 0xFF7F}, {0xA2, 0xFFE3}, {0xA3, 0xFFE4}, {0xBA, 0x3B},   {0xC0, 0x60},
-        {0xDE, 0x27},   {0xDC, 0x5C},   {0x11, 0},      {0x07, 0},      {0xFF, 0},
-    };
-    for (const KeysymCase& c : cases)
-        EXPECT_EQ(keysymForVirtualKey(c.code), c.keysym) << std::hex << c.code;
-    // Every key the hotkey edit can name can be grabbed.
-    for (int code = 0; code < 0x100; ++code) {
-        if (!virtualKeyName(code).isEmpty()) {
-            EXPECT_NE(keysymForVirtualKey(code), 0u) << code;
-        }
-    }
+        EXPECT_EQ(keyName(keysymOfVirtualKey(c.code)), c.name) << std::hex << c.code;
 }
 
 TEST_F(DialogTest, WithoutX11TheCheckBoxesAreDisabledAndSayWhy) {
@@ -123,24 +102,24 @@ TEST_F(HotkeyDialogTest, TheEditShowsTheLastKeyAndNothingTyped) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->text(), u"0"_s);
     struct Press {
-        Qt::Key key;
+        Qt::Key qtKey;
         Qt::KeyboardModifiers modifiers;
-        int code;
+        std::uint32_t key;
         QString shown;
     };
     const Press presses[] = {
-        {Qt::Key_A, Qt::NoModifier, 0x41, u"A"_s},
-        {Qt::Key_Exclam, Qt::ShiftModifier, 0x31, u"1"_s},
-        {Qt::Key_3, Qt::KeypadModifier, 0x63, u"数字3"_s},
-        {Qt::Key_F7, Qt::NoModifier, 0x76, u"F7"_s},
-        {Qt::Key_Apostrophe, Qt::NoModifier, 0xDE, u"`"_s},
-        {Qt::Key_Tab, Qt::NoModifier, 0x09, QString()},  // kept, not a move to the next control
-        {Qt::Key_Control, Qt::ControlModifier, 0x11, QString()},
+        {Qt::Key_A, Qt::NoModifier, 'a', u"A"_s},
+        {Qt::Key_Exclam, Qt::ShiftModifier, '1', u"1"_s},
+        {Qt::Key_3, Qt::KeypadModifier, keysym::kp0 + 3, u"数字3"_s},
+        {Qt::Key_F7, Qt::NoModifier, keysym::f1 + 6, u"F7"_s},
+        {Qt::Key_Apostrophe, Qt::NoModifier, '\'', u"`"_s},
+        {Qt::Key_Tab, Qt::NoModifier, keysym::tab, QString()},  // kept, not a move onwards
+        {Qt::Key_Control, Qt::ControlModifier, keysym::none, QString()},
     };
     for (const Press& p : presses) {
-        QTest::keyClick(e, p.key, p.modifiers);
-        EXPECT_EQ(e->virtualKey(), p.code) << p.key;
-        EXPECT_EQ(e->text(), p.shown) << p.key;
+        QTest::keyClick(e, p.qtKey, p.modifiers);
+        EXPECT_EQ(e->key(), p.key) << p.qtKey;
+        EXPECT_EQ(e->text(), p.shown) << p.qtKey;
     }
     QTest::keyClicks(e, u"xyz"_s);
     EXPECT_EQ(e->text(), u"Z"_s);  // the last key's name, never the typed text
@@ -160,8 +139,8 @@ TEST_F(HotkeyDialogTest, OkStoresBothAndHandsThemToTheCaptureService) {
     d->accept();
     EXPECT_EQ(folder.dialogValue("AcceKey"), "120");
     EXPECT_EQ(folder.dialogValue("CtrlKey"), "3");
-    EXPECT_EQ(hotkey.key(), 0x78);
-    EXPECT_EQ(hotkey.modifiers(), 3);
+    EXPECT_EQ(hotkey.hotkey(),
+              (Hotkey{keysym::f1 + 8, hotkey_modifier::alt | hotkey_modifier::shift}));
 
     // A modifier alone cannot be the hotkey; Cancel changes nothing.
     d.reset(makeHotkeyDialog(*dialog, *core));
@@ -251,8 +230,8 @@ TEST_F(ReadingWindowTest, TheHotkeyReachesTheDialogOnlyWhileItIsOn) {
     windows.setUnderPointer(ForeignWindow{0x3A00005, {"mousepad"}, false});
     EXPECT_FALSE(hotkey.press());
     click(control::clipboardWatch);
-    EXPECT_EQ(hotkey.key(), 81);
-    EXPECT_EQ(hotkey.modifiers(), 1);
+    EXPECT_EQ(hotkey.hotkey(),
+              (Hotkey{'q', hotkey_modifier::ctrl | hotkey_modifier::shift}));  // Ctrl+Shift+Q
     ASSERT_TRUE(hotkey.press());
     EXPECT_EQ(windows.activated(), (std::vector<ForeignWindowId>{0x3A00005}));
     EXPECT_EQ(dialog->clipboardWatch()->targetWindow(), std::optional<ForeignWindowId>(0x3A00005));
@@ -269,7 +248,7 @@ TEST_F(ReadingWindowTest, AHotkeyThatCannotBeHadIsNamedAndAnotherOneOffered) {
     RecordingClipboard clipboard;
     RecordingWindowFinder windows;
     dialog->setReplacementServices(ReplacementServices{&clipboard, &keys, &windows});
-    hotkey.takeElsewhere(0x30);
+    hotkey.takeElsewhere('0');
     prompts.answers = {false};
     click(control::clipboardWatch);
     EXPECT_FALSE(button(control::clipboardWatch)->isChecked());
@@ -280,7 +259,8 @@ TEST_F(ReadingWindowTest, AHotkeyThatCannotBeHadIsNamedAndAnotherOneOffered) {
     int dialogRuns = 0;
     dialog->setCommandHandler(command::hotkey, [&] {
         ++dialogRuns;
-        writeHotkey(core->settingsFile(), core->settings(), 0x78, 2);  // Ctrl+Alt+F9
+        writeHotkey(core->settingsFile(), core->settings(),
+                    Hotkey{keysym::f1 + 8, hotkey_modifier::ctrl | hotkey_modifier::alt});
     });
     prompts.answers = {true};
     click(control::clipboardWatch);
@@ -288,7 +268,7 @@ TEST_F(ReadingWindowTest, AHotkeyThatCannotBeHadIsNamedAndAnotherOneOffered) {
     EXPECT_TRUE(button(control::clipboardWatch)->isChecked());
     EXPECT_TRUE(dialog->clipboardWatch()->watching());
     EXPECT_TRUE(hotkey.enabled());
-    EXPECT_EQ(hotkey.key(), 0x78);
+    EXPECT_EQ(hotkey.hotkey().key, keysym::f1 + 8);  // F9
     dialog->setReplacementServices(ReplacementServices{});
 }
 
@@ -298,7 +278,7 @@ TEST_F(DialogTest, TheActiveHotkeyIsNamedInTheTooltipAndTheHotkeyDialog) {
     auto* current = d->findChild<QLabel*>(u"currentHotkey"_s);
     ASSERT_NE(current, nullptr);
     EXPECT_TRUE(current->text().contains(u"Ctrl+Alt+F9"_s)) << current->text().toStdString();
-    EXPECT_EQ(hotkeyText(0x30, 0), u"Ctrl+0"_s);
+    EXPECT_EQ(hotkeyText(Hotkey{}), u"Ctrl+0"_s);
 }
 
 TEST_F(ReadingWindowTest, ALongReadingWrapsAndStaysOnTheScreen) {

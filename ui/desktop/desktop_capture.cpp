@@ -125,8 +125,8 @@ void DesktopCapture::setFontSize(int pixels) {
     if (window_) window_->setLook(look_);
 }
 
-bool DesktopCapture::setHotkey(int keyCode, int modifierIndex) {
-    return hotkey_.setKey(keyCode, modifierIndex);
+bool DesktopCapture::setHotkey(const Hotkey& hotkey) {
+    return hotkey_.setKey(hotkey);
 }
 
 bool DesktopCapture::setHotkeyOn(bool on) {

@@ -52,7 +52,7 @@ class DesktopCapture final : public QObject, public CaptureService {
     void setColours(std::uint32_t backColour, std::uint32_t textColour) override;
     void setFontSize(int pixels) override;
     bool showReadingOnce(const CaptureLook& look) override;
-    bool setHotkey(int keyCode, int modifierIndex) override;
+    bool setHotkey(const Hotkey& hotkey) override;
     bool setHotkeyOn(bool on) override;
 
     // What a press of Ctrl does: the reading of the selection shown near

@@ -54,8 +54,8 @@ class HotkeyTooltip final : public QObject {
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::ToolTip) {
             const AppSettings& s = core_.settings();
-            box_.setToolTip(u"把别的程序里复制的文字转换；选中文字后按 %1 替换它"_s.arg(
-                hotkeyText(s.acceKey, s.ctrlKey)));
+            box_.setToolTip(
+                u"把别的程序里复制的文字转换；选中文字后按 %1 替换它"_s.arg(hotkeyText(s.hotkey)));
         }
         return false;
     }

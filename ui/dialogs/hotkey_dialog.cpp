@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "core/converter_core.h"
 #include "dialogs/small_dialogs.h"
@@ -19,77 +20,78 @@ namespace orv {
 
 using namespace Qt::StringLiterals;
 
-QString virtualKeyName(int vk) {
-    if ((vk >= 0x30 && vk <= 0x39) || (vk >= 0x41 && vk <= 0x5A)) return QString(QChar(vk));
-    if (vk >= 0x60 && vk <= 0x69)
-        return QCoreApplication::translate("HotkeyDialog", "数字%1").arg(vk - 0x60);
-    if (vk >= 0x70 && vk <= 0x87) return u"F%1"_s.arg(vk - 0x6F);
-    switch (vk) {
-        case 0x1B:
+QString keyName(std::uint32_t key) {
+    if (key >= keysym::digit0 && key <= keysym::digit0 + 9) return QString(QChar(key));
+    if (key >= keysym::letterA && key < keysym::letterA + 26) return QString(QChar(key).toUpper());
+    if (key >= keysym::kp0 && key <= keysym::kp0 + 9)
+        return QCoreApplication::translate("HotkeyDialog", "数字%1").arg(key - keysym::kp0);
+    if (key >= keysym::f1 && key < keysym::f1 + 24) return u"F%1"_s.arg(key - keysym::f1 + 1);
+    switch (key) {
+        case keysym::escape:
             return u"Esc"_s;
-        case 0x20:
+        case keysym::space:
             return QCoreApplication::translate("HotkeyDialog", "空格");
-        case 0x21:
+        case keysym::pageUp:
             return u"PageUp"_s;
-        case 0x22:
+        case keysym::pageDown:
             return u"PageDown"_s;
-        case 0x23:
+        case keysym::end:
             return u"End"_s;
-        case 0x24:
+        case keysym::home:
             return u"Home"_s;
-        case 0x25:
+        case keysym::left:
             return QCoreApplication::translate("HotkeyDialog", "箭头左");
-        case 0x26:
+        case keysym::up:
             return QCoreApplication::translate("HotkeyDialog", "箭头上");
-        case 0x27:
+        case keysym::right:
             return QCoreApplication::translate("HotkeyDialog", "箭头右");
-        case 0x28:
+        case keysym::down:
             return QCoreApplication::translate("HotkeyDialog", "箭头下");
-        case 0x2D:
+        case keysym::insert:
             return u"Insert"_s;
-        case 0x2E:
+        case keysym::deleteKey:
             return u"Delete"_s;
-        case 0x6A:
-        case 0x6C:
+        case keysym::kpMultiply:
+        case keysym::kpSeparator:
             return u"*"_s;
-        case 0x6B:
+        case keysym::kpAdd:
             return u"+"_s;
-        case 0x6D:
+        case keysym::kpSubtract:
             return u"-"_s;
-        case 0x6E:
+        case keysym::kpDecimal:
             return u"."_s;
-        case 0x6F:
+        case keysym::kpDivide:
             return u"/"_s;
-        case 0x90:
+        case keysym::numLock:
             return u"Num Lock"_s;
-        case 0xA0:
+        case keysym::shiftL:
             return u"L-Shift"_s;
-        case 0xA1:
+        case keysym::shiftR:
             return u"R-Shift"_s;
-        case 0xA2:
+        case keysym::controlL:
             return u"L-Ctrl"_s;
-        case 0xA3:
+        case keysym::controlR:
             return u"R-Ctrl"_s;
-        case 0xBA:
+        case keysym::semicolon:
             return u";"_s;
-        case 0xBB:
+        case keysym::equal:
             return u"="_s;
-        case 0xBC:
+        case keysym::comma:
             return u","_s;
-        case 0xBD:
+        case keysym::minus:
             return u"-"_s;
-        case 0xBE:
+        case keysym::period:
             return u"."_s;
-        case 0xBF:
+        case keysym::slash:
             return u"/"_s;
-        case 0xC0:
-        case 0xDE:
+        case keysym::grave:
+        case keysym::apostrophe:
             return u"`"_s;
-        case 0xDB:
+        case keysym::bracketLeft:
             return u"["_s;
-        case 0xDC:
+        case keysym::backslash:
             return u"\\"_s;
-        case 0xDD:
+        case keysym::bracketRight:
             return u"]"_s;
         default:
             return QString();
@@ -98,145 +100,149 @@ QString virtualKeyName(int vk) {
 
 namespace {
 
+// The caption of one of the dialog's modifier choices, by its index.
 const QString& modifierCaption(int index) {
     static const QString captions[] = {u"Ctrl+"_s, u"Ctrl+Shift+"_s, u"Ctrl+Alt+"_s,
                                        u"Alt+Shift+"_s};
     return captions[index >= 0 && index < 4 ? index : 0];
 }
 
-}  // namespace
-
-QString hotkeyText(int virtualKey, int modifierIndex) {
-    return modifierCaption(modifierIndex) + virtualKeyName(virtualKey);
+int modifierChoice(unsigned modifiers) {
+    for (int i = 0; i < static_cast<int>(std::size(kHotkeyModifierChoices)); ++i)
+        if (kHotkeyModifierChoices[i] == modifiers) return i;
+    return -1;
 }
 
-int virtualKeyFromQt(int key, bool keypad) {
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return (keypad ? 0x60 : 0x30) + (key - Qt::Key_0);
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 0x41 + (key - Qt::Key_A);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
+}  // namespace
+
+QString hotkeyText(const Hotkey& hotkey) {
+    return modifierCaption(modifierChoice(hotkey.modifiers)) + keyName(hotkey.key);
+}
+
+std::uint32_t keysymFromQt(int key, bool keypad) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return (keypad ? keysym::kp0 : keysym::digit0) +
+               static_cast<std::uint32_t>(key - Qt::Key_0);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return keysym::letterA + static_cast<std::uint32_t>(key - Qt::Key_A);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return keysym::f1 + static_cast<std::uint32_t>(key - Qt::Key_F1);
     if (keypad) {
         switch (key) {
             case Qt::Key_Asterisk:
-                return 0x6A;
+                return keysym::kpMultiply;
             case Qt::Key_Plus:
-                return 0x6B;
+                return keysym::kpAdd;
             case Qt::Key_Comma:
-                return 0x6C;
+                return keysym::kpSeparator;
             case Qt::Key_Minus:
-                return 0x6D;
+                return keysym::kpSubtract;
             case Qt::Key_Period:
-                return 0x6E;
+                return keysym::kpDecimal;
             case Qt::Key_Slash:
-                return 0x6F;
+                return keysym::kpDivide;
             default:
                 break;
         }
     }
     switch (key) {
         case Qt::Key_Backspace:
-            return 0x08;
+            return keysym::backSpace;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-            return 0x09;
+            return keysym::tab;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return 0x0D;
-        case Qt::Key_Shift:
-            return 0x10;
-        case Qt::Key_Control:
-            return 0x11;
-        case Qt::Key_Alt:
-            return 0x12;
+            return keysym::returnKey;
         case Qt::Key_Pause:
-            return 0x13;
-        case Qt::Key_CapsLock:
-            return 0x14;
+            return keysym::pause;
         case Qt::Key_Escape:
-            return 0x1B;
+            return keysym::escape;
         case Qt::Key_Space:
-            return 0x20;
+            return keysym::space;
         case Qt::Key_PageUp:
-            return 0x21;
+            return keysym::pageUp;
         case Qt::Key_PageDown:
-            return 0x22;
+            return keysym::pageDown;
         case Qt::Key_End:
-            return 0x23;
+            return keysym::end;
         case Qt::Key_Home:
-            return 0x24;
+            return keysym::home;
         case Qt::Key_Left:
-            return 0x25;
+            return keysym::left;
         case Qt::Key_Up:
-            return 0x26;
+            return keysym::up;
         case Qt::Key_Right:
-            return 0x27;
+            return keysym::right;
         case Qt::Key_Down:
-            return 0x28;
+            return keysym::down;
         case Qt::Key_Print:
-            return 0x2C;
+            return keysym::print;
         case Qt::Key_Insert:
-            return 0x2D;
+            return keysym::insert;
         case Qt::Key_Delete:
-            return 0x2E;
+            return keysym::deleteKey;
         case Qt::Key_NumLock:
-            return 0x90;
+            return keysym::numLock;
         case Qt::Key_ScrollLock:
-            return 0x91;
+            return keysym::scrollLock;
         // The digits' shifted symbols on the common layouts.
         case Qt::Key_ParenRight:
-            return 0x30;
+            return keysym::digit0;
         case Qt::Key_Exclam:
-            return 0x31;
+            return keysym::digit0 + 1;
         case Qt::Key_At:
-            return 0x32;
+            return keysym::digit0 + 2;
         case Qt::Key_NumberSign:
-            return 0x33;
+            return keysym::digit0 + 3;
         case Qt::Key_Dollar:
-            return 0x34;
+            return keysym::digit0 + 4;
         case Qt::Key_Percent:
-            return 0x35;
+            return keysym::digit0 + 5;
         case Qt::Key_AsciiCircum:
-            return 0x36;
+            return keysym::digit0 + 6;
         case Qt::Key_Ampersand:
-            return 0x37;
+            return keysym::digit0 + 7;
         case Qt::Key_Asterisk:
-            return 0x38;
+            return keysym::digit0 + 8;
         case Qt::Key_ParenLeft:
-            return 0x39;
+            return keysym::digit0 + 9;
         case Qt::Key_Semicolon:
         case Qt::Key_Colon:
-            return 0xBA;
+            return keysym::semicolon;
         case Qt::Key_Equal:
         case Qt::Key_Plus:
-            return 0xBB;
+            return keysym::equal;
         case Qt::Key_Comma:
         case Qt::Key_Less:
-            return 0xBC;
+            return keysym::comma;
         case Qt::Key_Minus:
         case Qt::Key_Underscore:
-            return 0xBD;
+            return keysym::minus;
         case Qt::Key_Period:
         case Qt::Key_Greater:
-            return 0xBE;
+            return keysym::period;
         case Qt::Key_Slash:
         case Qt::Key_Question:
-            return 0xBF;
+            return keysym::slash;
         case Qt::Key_QuoteLeft:
         case Qt::Key_AsciiTilde:
-            return 0xC0;
+            return keysym::grave;
         case Qt::Key_BracketLeft:
         case Qt::Key_BraceLeft:
-            return 0xDB;
+            return keysym::bracketLeft;
         case Qt::Key_Backslash:
         case Qt::Key_Bar:
-            return 0xDC;
+            return keysym::backslash;
         case Qt::Key_BracketRight:
         case Qt::Key_BraceRight:
-            return 0xDD;
+            return keysym::bracketRight;
         case Qt::Key_Apostrophe:
         case Qt::Key_QuoteDbl:
-            return 0xDE;
+            return keysym::apostrophe;
         default:
-            return 0;
+            // Shift, Ctrl, Alt and Caps Lock alone among them.
+            return keysym::none;
     }
 }
 
@@ -246,14 +252,14 @@ HotkeyEdit::HotkeyEdit(QWidget* parent) : QLineEdit(parent) {
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
-void HotkeyEdit::setVirtualKey(int virtualKey) {
-    virtualKey_ = virtualKey;
-    setText(virtualKeyName(virtualKey));
+void HotkeyEdit::setKey(std::uint32_t key) {
+    key_ = key;
+    setText(keyName(key));
 }
 
 void HotkeyEdit::keyPressEvent(QKeyEvent* event) {
     // Every key is the hotkey's, Tab and Return included: the mouse leaves.
-    setVirtualKey(virtualKeyFromQt(event->key(), event->modifiers() & Qt::KeypadModifier));
+    setKey(keysymFromQt(event->key(), event->modifiers() & Qt::KeypadModifier));
     event->accept();
 }
 
@@ -284,10 +290,9 @@ QDialog* makeHotkeyDialog(MainDialog& main, ConverterCore& core) {
         new QLabel(QCoreApplication::translate("HotkeyDialog", "替换选中文字的快捷键:"), dialog));
     // The key in use, so that a user who meets it in another program knows
     // whose it is.
-    auto* current =
-        new QLabel(QCoreApplication::translate("HotkeyDialog", "现在的快捷键: %1")
-                       .arg(hotkeyText(core.settings().acceKey, core.settings().ctrlKey)),
-                   dialog);
+    auto* current = new QLabel(QCoreApplication::translate("HotkeyDialog", "现在的快捷键: %1")
+                                   .arg(hotkeyText(core.settings().hotkey)),
+                               dialog);
     current->setObjectName(u"currentHotkey"_s);
     layout->addWidget(current);
 
@@ -307,21 +312,21 @@ QDialog* makeHotkeyDialog(MainDialog& main, ConverterCore& core) {
     layout->addLayout(
         dialogButtonRow(*dialog, QCoreApplication::translate("HotkeyDialog", "取消")));
 
-    const int index = core.settings().ctrlKey;
-    if (QAbstractButton* radio = modifiers->button(index)) radio->setChecked(true);
-    edit->setVirtualKey(core.settings().acceKey);
+    const Hotkey& stored = core.settings().hotkey;
+    if (QAbstractButton* radio = modifiers->button(modifierChoice(stored.modifiers)))
+        radio->setChecked(true);
+    edit->setKey(stored.key);
 
     QObject::connect(dialog, &QDialog::accepted, dialog, [&main, &core, modifiers, edit] {
         AppSettings& settings = core.settings();
-        const int checked = modifiers->checkedId();
-        const int modifier = checked >= 0 ? checked : settings.ctrlKey;
+        Hotkey hotkey = settings.hotkey;
+        if (const int checked = modifiers->checkedId(); checked >= 0)
+            hotkey.modifiers = kHotkeyModifierChoices[checked];
         // A key without a name (a modifier alone) cannot be a hotkey: the
         // one before stays.
-        const int key =
-            virtualKeyName(edit->virtualKey()).isEmpty() ? settings.acceKey : edit->virtualKey();
-        writeHotkey(core.settingsFile(), settings, key, modifier);
-        if (CaptureService* capture = main.captureService();
-            capture && !capture->setHotkey(key, modifier))
+        if (!keyName(edit->key()).isEmpty()) hotkey.key = edit->key();
+        writeHotkey(core.settingsFile(), settings, hotkey);
+        if (CaptureService* capture = main.captureService(); capture && !capture->setHotkey(hotkey))
             main.hotkeyTaken();
     });
     return dialog;

@@ -1,11 +1,13 @@
 // The hotkey dialog "设置快捷键" (command 32786): the modifiers of the
 // replacement hotkey as four radio buttons and its key in a HotkeyEdit.
-// Keys are Windows virtual-key codes, as the settings file keeps them.
 #pragma once
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QString>
+#include <cstdint>
+
+#include "platform/desktop/hotkey.h"
 
 class QDialog;
 
@@ -14,18 +16,19 @@ namespace orv {
 class ConverterCore;
 class MainDialog;
 
-// The name shown for a virtual-key code: the letter or digit itself, "F5",
-// "数字3" (keypad), "箭头左", ...; empty for a code without one (0x11, Ctrl
-// alone). 0xDE shows "`" as 0xC0 does.
-QString virtualKeyName(int virtualKey);
+// The name shown for a key (a keysym): the letter or digit itself, "F5",
+// "数字3" (keypad), "箭头左", ...; empty for a key that cannot be the
+// hotkey (Tab, Return, keysym::none). The apostrophe shows "`" as the grave
+// accent does.
+QString keyName(std::uint32_t key);
 
 // The hotkey as the user reads it: "Ctrl+0", "Ctrl+Alt+F9".
-QString hotkeyText(int virtualKey, int modifierIndex);
+QString hotkeyText(const Hotkey& hotkey);
 
-// The virtual-key code of a Qt key; `keypad` for keys of the numeric
-// keypad. Shifted symbols give their key's code (Qt::Key_Exclam → 0x31 on
-// the common layouts); 0 for a key without a code.
-int virtualKeyFromQt(int qtKey, bool keypad);
+// The keysym of a Qt key; `keypad` for keys of the numeric keypad. Shifted
+// symbols give their key's (Qt::Key_Exclam → '1' on the common layouts);
+// keysym::none for a modifier alone and keys the hotkey cannot have.
+std::uint32_t keysymFromQt(int qtKey, bool keypad);
 
 // An edit that shows the name of the last key pressed in it and nothing
 // else: typed characters, pasted or dropped text never reach it.
@@ -34,9 +37,9 @@ class HotkeyEdit final : public QLineEdit {
   public:
     explicit HotkeyEdit(QWidget* parent = nullptr);
 
-    // The code of the last key pressed (or the one set).
-    int virtualKey() const { return virtualKey_; }
-    void setVirtualKey(int virtualKey);
+    // The keysym of the last key pressed (or the one set).
+    std::uint32_t key() const { return key_; }
+    void setKey(std::uint32_t key);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -44,7 +47,7 @@ class HotkeyEdit final : public QLineEdit {
     bool event(QEvent* event) override;
 
   private:
-    int virtualKey_ = 0;
+    std::uint32_t key_ = keysym::none;
 };
 
 // Control ids of the dialog.

@@ -32,8 +32,9 @@ QByteArray textExportBytes(const QString& resultText) {
 bool writeTextExport(const QString& path, const QString& resultText) {
     const QByteArray name = QFile::encodeName(path);
     const QByteArray bytes = textExportBytes(resultText);
-    return replaceFileAtomically(std::string(name.constData(), std::size_t(name.size())),
-                                 std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return static_cast<bool>(
+        replaceFileAtomically(std::string(name.constData(), std::size_t(name.size())),
+                              std::string_view(bytes.constData(), std::size_t(bytes.size()))));
 }
 
 void runTextExport(SmallDialogHost& host, const DialogServices& services) {

@@ -36,7 +36,7 @@ void MainDialog::onClipboardWatchClicked() {
     if (static_cast<QAbstractButton*>(control(control::clipboardWatch))->isChecked()) {
         watch_->start();
         if (capture_) {
-            capture_->setHotkey(core_.settings().acceKey, core_.settings().ctrlKey);
+            capture_->setHotkey(core_.settings().hotkey);
             if (!capture_->setHotkeyOn(true)) {
                 hotkeyTaken();
                 return;
@@ -56,12 +56,12 @@ void MainDialog::hotkeyTaken() {
     const AppSettings& s = core_.settings();
     const QString question =
         u"快捷键 %1 已被别的程序（或本程序的另一个窗口）占用，“检测剪贴板”没有打开。\n"
-        u"要换一个快捷键吗？"_s.arg(hotkeyText(s.acceKey, s.ctrlKey));
+        u"要换一个快捷键吗？"_s.arg(hotkeyText(s.hotkey));
     if (!prompts().askYesNo(question, u"澜星注式"_s) || !hasCommandHandler(command::hotkey)) return;
-    const int key = s.acceKey, modifier = s.ctrlKey;
+    const Hotkey before = s.hotkey;
     runCommand(command::hotkey);
     // Another key chosen: try again with it.
-    if (s.acceKey != key || s.ctrlKey != modifier) box->click();
+    if (s.hotkey != before) box->click();
 }
 
 void MainDialog::stopClipboardWatch() {

@@ -40,8 +40,9 @@ Document wordDocument(WordDocumentKind kind, const GbkText& result, StackedLayou
                       const ExportOptions& options);
 
 // The document of `kind` written to `path` as a .docx package (an existing
-// file stays whole when writing fails); false when it could not be written.
-bool writeWordDocument(WordDocumentKind kind, const GbkText& result, StackedLayout layout,
-                       const ExportOptions& options, const std::filesystem::path& path);
+// file stays whole when writing fails); false, with the system's reason,
+// when it could not be written.
+WriteResult writeWordDocument(WordDocumentKind kind, const GbkText& result, StackedLayout layout,
+                              const ExportOptions& options, const std::filesystem::path& path);
 
 }  // namespace orv

@@ -738,7 +738,7 @@ class UnknownFocus final : public WindowFinder {
 // command in the desktop's settings, so the key is never "taken" here.
 class BoundCommandHotkey final : public GlobalHotkey {
   public:
-    bool setKey(int, int) override { return true; }
+    bool setKey(const Hotkey&) override { return true; }
     bool setEnabled(bool) override { return true; }
     void onPressed(std::function<void()>) override {}
 };

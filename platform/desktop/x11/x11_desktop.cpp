@@ -355,18 +355,18 @@ class X11WindowFinder final : public WindowFinder {
 
 // --- The hotkey ------------------------------------------------------------------------
 
-unsigned int modifierMask(int index) {
-    switch (index) {
-        case 1:
-            return ControlMask | ShiftMask;
-        case 2:
-            return ControlMask | Mod1Mask;
-        case 3:
-            return Mod1Mask | ShiftMask;
-        default:
-            return ControlMask;
-    }
+unsigned int modifierMask(unsigned modifiers) {
+    unsigned int mask = 0;
+    if (modifiers & hotkey_modifier::ctrl) mask |= ControlMask;
+    if (modifiers & hotkey_modifier::shift) mask |= ShiftMask;
+    if (modifiers & hotkey_modifier::alt) mask |= Mod1Mask;
+    return mask;
 }
+
+// The hotkey's keys are keysyms by their X11 values.
+static_assert(keysym::kp0 == XK_KP_0 && keysym::f1 == XK_F1 && keysym::deleteKey == XK_Delete &&
+              keysym::shiftL == XK_Shift_L && keysym::letterA == XK_a &&
+              keysym::kpSeparator == XK_KP_Separator);
 
 class X11GlobalHotkey final : public GlobalHotkey {
   public:
@@ -383,9 +383,8 @@ class X11GlobalHotkey final : public GlobalHotkey {
     }
     ~X11GlobalHotkey() override { ungrab(); }
 
-    bool setKey(int virtualKey, int modifierIndex) override {
-        virtualKey_ = virtualKey;
-        modifierIndex_ = modifierIndex;
+    bool setKey(const Hotkey& hotkey) override {
+        hotkey_ = hotkey;
         if (!on_) return true;
         ungrab();
         on_ = grab();
@@ -416,10 +415,9 @@ class X11GlobalHotkey final : public GlobalHotkey {
 
     bool grab() {
         Display* d = display_.get();
-        const KeySym symbol = keysymForVirtualKey(virtualKey_);
-        keycode_ = symbol ? XKeysymToKeycode(d, symbol) : 0;
+        keycode_ = hotkey_.key != keysym::none ? XKeysymToKeycode(d, hotkey_.key) : 0;
         if (keycode_ == 0) return false;
-        modifiers_ = modifierMask(modifierIndex_);
+        modifiers_ = modifierMask(hotkey_.modifiers);
         ignored_ = LockMask | numLockMask();
         ErrorTrap trap(d);
         // The same combination with Caps Lock and Num Lock on is another
@@ -480,8 +478,7 @@ class X11GlobalHotkey final : public GlobalHotkey {
     DisplayPtr display_;
     QSocketNotifier notifier_;
     std::function<void()> pressed_;
-    int virtualKey_ = 0x30;
-    int modifierIndex_ = 0;
+    Hotkey hotkey_;
     KeyCode keycode_ = 0;
     unsigned int modifiers_ = 0;
     unsigned int ignored_ = LockMask;

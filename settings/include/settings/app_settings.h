@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/desktop/hotkey.h"
 #include "settings/settings_file.h"
 
 namespace orv {
@@ -71,19 +72,13 @@ struct AppSettings {
     int shangShengBianDiao = 0;
     int yiQiBaBu = 1;
     int showSample = 1;
-    int acceKey = 48;  // the key "0"
-    int ctrlKey = 0;   // 0 Ctrl, 1 Ctrl+Shift, 2 Ctrl+Alt, 3 Alt+Shift
+    Hotkey hotkey;  // "AcceKey" and "CtrlKey": Ctrl+0
     std::string markLeft = "(";
     std::string markRight = ")";
     std::string markFront;
     std::string markEnd;
 
     ExportOptions exportOptions;  // section "MSWORD"
-
-    // Section "Replace": read and kept, used by nothing.
-    int replaceKey = 56;
-    int replaceType = 4;
-    int replaceCtrlKey = 0;
 };
 
 // startFolder + "/dat/Orvalis.ini".

@@ -12,7 +12,6 @@ struct Key {
 
 inline constexpr std::string_view dialog = "Dialog";
 inline constexpr std::string_view msword = "MSWORD";
-inline constexpr std::string_view replace = "Replace";
 inline constexpr std::string_view replaceVavaza = "ReplaceVavaza";
 
 inline constexpr Key bkColor{dialog, "BKColor"};
@@ -45,10 +44,6 @@ inline constexpr Key colorHz{msword, "ColorHZ"};
 inline constexpr Key colorPy{msword, "ColorPY"};
 inline constexpr Key addSpace{msword, "AddSpace"};
 inline constexpr Key fastExport{msword, "FastExport"};
-
-inline constexpr Key replaceKey{replace, "ReplaceKey"};
-inline constexpr Key replaceType{replace, "ReplaceType"};
-inline constexpr Key replaceCtrlKey{replace, "CtrlKey"};
 
 inline constexpr Key needReplace{replaceVavaza, "NeedReplace"};
 inline constexpr Key ruleCount{replaceVavaza, "Count"};

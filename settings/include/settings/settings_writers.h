@@ -27,8 +27,8 @@ bool writeThirdToneSandhi(SettingsFile& file, AppSettings& s, int on);    // "Sh
 bool writeYiQiBaBu(SettingsFile& file, AppSettings& s, int on);           // "YiQiBaBu"
 bool writeShowSample(SettingsFile& file, AppSettings& s, int on);         // "ShowSample"
 
-// "AcceKey" then "CtrlKey".
-bool writeHotkey(SettingsFile& file, AppSettings& s, int keyCode, int modifierIndex);
+// "AcceKey" then "CtrlKey", as their virtual-key code and modifier index.
+bool writeHotkey(SettingsFile& file, AppSettings& s, const Hotkey& hotkey);
 
 // "MARKLEFT", "MARKRIGHT" and "MARKFRONT", "MARKEND"; texts are GBK and are
 // cut to their field sizes.

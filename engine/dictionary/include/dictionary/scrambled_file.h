@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "text/file_bytes.h"
+
 namespace orv {
 
 // The key byte derived from the key string; both directions use it.
@@ -40,8 +42,8 @@ constexpr bool isDamaged(ScrambledRead read) {
     return read == ScrambledRead::truncated || read == ScrambledRead::badTrailer;
 }
 
-// Writes `text` to `path` in the scrambled format. False when the file cannot
-// be created or written.
-bool writeScrambledFile(std::string_view text, const std::filesystem::path& path);
+// Writes `text` to `path` in the scrambled format; false, with the system's
+// reason, when the file cannot be created or written.
+WriteResult writeScrambledFile(std::string_view text, const std::filesystem::path& path);
 
 }  // namespace orv

@@ -17,8 +17,22 @@ namespace orv {
 std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t room = 0,
                                          std::error_code* error = nullptr);
 
-// Creates or truncates `path` and writes `bytes`; false on any failure.
-bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
+// What a write of a whole file came to: true when every byte reached the
+// file, else false with the system's reason in `error`, taken right at the
+// call that failed (errno is not to be read afterwards: the cleanup that
+// follows a failure may change it).
+struct WriteResult {
+    std::error_code error;
+
+    explicit operator bool() const noexcept { return !error; }
+};
+
+// The system's reason for the call that has just failed; EIO when it gave
+// none (a short write without an errno).
+std::error_code lastSystemError() noexcept;
+
+// Creates or truncates `path` and writes `bytes`.
+WriteResult writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
 // Reads a plain GBK file; on success replaces `target` with its content up to
 // the first NUL byte (with room for `room` more bytes) and returns true.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "docx/document.h"
+#include "text/file_bytes.h"
 
 namespace orv {
 
@@ -16,8 +17,8 @@ namespace orv {
 std::string documentXml(const Document& document);
 
 // The whole package, written to a new file beside `path` and renamed over
-// it, so an existing file stays whole when writing fails. False when it
-// could not be written.
-bool writeDocx(const Document& document, const std::filesystem::path& path);
+// it, so an existing file stays whole when writing fails. False, with the
+// system's reason, when it could not be written.
+WriteResult writeDocx(const Document& document, const std::filesystem::path& path);
 
 }  // namespace orv

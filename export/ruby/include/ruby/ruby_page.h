@@ -16,6 +16,7 @@
 
 #include "codec/text_codec.h"
 #include "settings/app_settings.h"
+#include "text/file_bytes.h"
 
 namespace orv {
 
@@ -99,8 +100,9 @@ std::string rubyPageFileBytes(const RubyPage& page, const Placeholders& placehol
 std::string rubyPageFileFromUtf8(std::string_view resultUtf8, StackedLayout layout,
                                  const ExportOptions& options);
 
-// Replaces the file at `path` by `bytes` in one step; false when it cannot
-// be written (an existing file then stays as it was).
-bool writeRubyPageFile(const std::filesystem::path& path, std::string_view bytes);
+// Replaces the file at `path` by `bytes` in one step; false, with the
+// system's reason, when it cannot be written (an existing file then stays as
+// it was).
+WriteResult writeRubyPageFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace orv

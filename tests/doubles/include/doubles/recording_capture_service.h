@@ -33,7 +33,7 @@ class RecordingCaptureService final : public CaptureService {
         record("showReadingOnce", {});
         return true;
     }
-    bool setHotkey(int keyCode, int modifierIndex) override;
+    bool setHotkey(const Hotkey& hotkey) override;
     bool setHotkeyOn(bool on) override;
 
     const std::vector<CaptureCall>& calls() const { return calls_; }
@@ -54,8 +54,7 @@ class RecordingCaptureService final : public CaptureService {
     int fontSize() const { return look_.fontPixels; }
     std::uint32_t textColour() const { return look_.textColour; }
     std::uint32_t backColour() const { return look_.backColour; }
-    int hotkeyCode() const { return keyCode_; }
-    int hotkeyModifier() const { return modifier_; }
+    const Hotkey& hotkey() const { return hotkey_; }
 
   private:
     void record(std::string function, std::vector<std::int64_t> args);
@@ -65,8 +64,7 @@ class RecordingCaptureService final : public CaptureService {
     CaptureLook look_;
     bool capturing_ = false;
     bool hookOn_ = false;
-    int keyCode_ = 0;
-    int modifier_ = 0;
+    Hotkey hotkey_;
 };
 
 }  // namespace orv

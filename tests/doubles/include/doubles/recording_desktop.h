@@ -64,18 +64,17 @@ class RecordingClipboard final : public Clipboard {
 // Keeps what it was told; press() plays the user.
 class RecordingGlobalHotkey final : public GlobalHotkey {
   public:
-    bool setKey(int virtualKey, int modifierIndex) override {
-        key_ = virtualKey;
-        modifiers_ = modifierIndex;
-        if (on_ && taken(key_)) on_ = false;
-        return on_ || !taken(key_);
+    bool setKey(const Hotkey& hotkey) override {
+        hotkey_ = hotkey;
+        if (on_ && taken(hotkey_.key)) on_ = false;
+        return on_ || !taken(hotkey_.key);
     }
     bool setEnabled(bool on) override {
-        on_ = on && !taken(key_);
+        on_ = on && !taken(hotkey_.key);
         return on_ == on;
     }
-    // Another program holds `virtualKey` (with any modifiers).
-    void takeElsewhere(int virtualKey) { takenKeys_.push_back(virtualKey); }
+    // Another program holds `key` (with any modifiers).
+    void takeElsewhere(std::uint32_t key) { takenKeys_.push_back(key); }
     void onPressed(std::function<void()> pressed) override { pressed_ = std::move(pressed); }
 
     // False when the hotkey is off.
@@ -85,19 +84,17 @@ class RecordingGlobalHotkey final : public GlobalHotkey {
         return true;
     }
     bool enabled() const { return on_; }
-    int key() const { return key_; }
-    int modifiers() const { return modifiers_; }
+    const Hotkey& hotkey() const { return hotkey_; }
 
   private:
-    bool taken(int key) const {
+    bool taken(std::uint32_t key) const {
         return std::find(takenKeys_.begin(), takenKeys_.end(), key) != takenKeys_.end();
     }
 
     std::function<void()> pressed_;
-    std::vector<int> takenKeys_;
+    std::vector<std::uint32_t> takenKeys_;
     bool on_ = false;
-    int key_ = 0;
-    int modifiers_ = 0;
+    Hotkey hotkey_;
 };
 
 // Records every press and release ("Ctrl down", "V up", ...) and answers

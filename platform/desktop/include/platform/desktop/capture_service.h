@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/desktop/hotkey.h"
+
 namespace orv {
 
 struct CaptureLook {
@@ -33,12 +35,11 @@ class CaptureService {
     // when nothing is selected.
     virtual bool showReadingOnce(const CaptureLook& look) = 0;
 
-    // The hotkey: a Windows virtual-key code and a modifier index (0 Ctrl,
-    // 1 Ctrl+Shift, 2 Ctrl+Alt, 3 Alt+Shift). A press reaches the
+    // The hotkey. A press reaches the
     // receiver's onReplaceHotkey while the hotkey is on. Both return false
     // when the hotkey should be on but the key cannot be had (another
     // program, or another instance of this one, holds it).
-    virtual bool setHotkey(int keyCode, int modifierIndex) = 0;
+    virtual bool setHotkey(const Hotkey& hotkey) = 0;
     virtual bool setHotkeyOn(bool on) = 0;
 };
 
@@ -52,7 +53,7 @@ class NoCaptureService final : public CaptureService {
     void setColours(std::uint32_t, std::uint32_t) override {}
     void setFontSize(int) override {}
     bool showReadingOnce(const CaptureLook&) override { return false; }
-    bool setHotkey(int, int) override { return true; }
+    bool setHotkey(const Hotkey&) override { return true; }
     bool setHotkeyOn(bool on) override { return !on; }
 };
 

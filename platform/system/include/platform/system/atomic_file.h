@@ -10,14 +10,17 @@
 #include <functional>
 #include <string_view>
 
+#include "text/file_bytes.h"
+
 namespace orv {
 
 // Writes up to `size` bytes to `fd` like ::write: the count written, or -1.
 using WriteSome = std::function<ssize_t(int fd, const char* data, std::size_t size)>;
 
 // Replaces `target` by `bytes`, creating it when missing (but never its
-// folder). On any failure returns false with errno telling why and leaves the
-// old file as it was, with no temporary file behind. A new file gets mode
+// folder). On any failure returns false with the system's reason (EISDIR,
+// EACCES, ENOENT for a missing folder, ENOSPC ...) and leaves the old file
+// as it was, with no temporary file behind. A new file gets mode
 // 0644, a replaced one keeps its mode. `writeSome` defaults to ::write; tests
 // pass one that fails.
 //
@@ -26,15 +29,15 @@ using WriteSome = std::function<ssize_t(int fd, const char* data, std::size_t si
 // link stays a link. A device, a FIFO or a socket (/dev/null, /dev/stdout
 // on a pipe, a named pipe) is written directly, as any program writes to
 // one; nothing is replaced. What outputRefusal refuses is not written.
-bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                           const WriteSome& writeSome = {});
+WriteResult replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                  const WriteSome& writeSome = {});
 
 // As replaceFileAtomically, but the name `target` itself gets the new file,
 // whatever it was: a link is replaced by a file of its own and the file it
 // led to is left as it was. For a data file the user may have started as a
 // link to shared data (e2.dat), which the user's edits must not change.
-bool replaceOwnFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                              const WriteSome& writeSome = {});
+WriteResult replaceOwnFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                     const WriteSome& writeSome = {});
 
 // Why `target` must not be written, as an errno value, or 0: EISDIR for a
 // folder; EACCES for a regular file that is read-only, that is, one without
