@@ -4,7 +4,7 @@
 # prefix the programs were built to find their data in.
 set(CPACK_PACKAGE_NAME "orvalis")
 set(CPACK_PACKAGE_VENDOR "Orvalis")
-set(CPACK_PACKAGE_CONTACT "Orvalis developers <orvalis@localhost>")
+set(CPACK_PACKAGE_CONTACT "Orvalis developers <orvalis-devel@lists.orvalis.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Annotates Chinese text with its pronunciation")
 # One string: separate quoted pieces would be joined with a ";".
 set(CPACK_PACKAGE_DESCRIPTION
