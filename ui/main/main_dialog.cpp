@@ -546,8 +546,9 @@ void MainDialog::keepFrameOnScreen() {
     const QScreen* screen = this->screen();
     if (!screen || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    // Without a window manager there never is a frame: a second is enough.
-    constexpr int kPolls = 20;
+    // Without a window manager there never is a frame; a busy one frames
+    // the window within a few seconds.
+    constexpr int kPolls = 60;
     if (frameGeometry() == geometry() && ++framePolls_ < kPolls) {
         QTimer::singleShot(50, this, &MainDialog::keepFrameOnScreen);
         return;

@@ -98,12 +98,18 @@ TEST_F(DialogFitProbe, DISABLED_Measure) {
             return extents.size() == 4;
         },
         5000);
-    QTest::qWait(1500);  // the dialog's own move, once it has seen the frame
     ASSERT_EQ(extents.size(), 4) << "no frame from the window manager";
     const qreal ratio = dialog->devicePixelRatioF();
     auto logical = [&](int i) { return qRound(extents[i] / ratio); };
-    const QRect frame =
-        dialog->geometry().adjusted(-logical(0), -logical(2), logical(1), logical(3));
+    auto frameNow = [&] {
+        return dialog->geometry().adjusted(-logical(0), -logical(2), logical(1), logical(3));
+    };
+    // The dialog moves itself once it has seen the frame (within seconds on
+    // a busy machine); a frame still off the screen after that fails below.
+    const QRect available = dialog->screen()->availableGeometry();
+    (void)QTest::qWaitFor([&] { return available.contains(frameNow()); }, 6000);
+    QTest::qWait(200);
+    const QRect frame = frameNow();
 
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -111,7 +117,7 @@ TEST_F(DialogFitProbe, DISABLED_Measure) {
     auto rect = [](const QRect& r) {
         return u"%1 %2 %3 %4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
-    out << "available " << rect(dialog->screen()->availableGeometry()) << "\n";
+    out << "available " << rect(available) << "\n";
     out << "frame " << rect(frame) << "\n";
     out << "window " << rect(dialog->geometry()) << "\n";
     for (const QString& c : clippedCaptions(*dialog))
