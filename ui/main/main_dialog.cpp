@@ -546,16 +546,16 @@ void MainDialog::keepFrameOnScreen() {
     const QScreen* screen = this->screen();
     if (!screen || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    // Without a window manager there never is a frame; a busy one frames
-    // the window within a few seconds.
+    // The window manager frames and places the window some moments after
+    // it shows (a busy one within seconds) and Qt learns of both later
+    // still: the window is looked at for a few seconds after showing.
     constexpr int kPolls = 60;
-    if (frameGeometry() == geometry() && ++framePolls_ < kPolls) {
-        QTimer::singleShot(50, this, &MainDialog::keepFrameOnScreen);
-        return;
-    }
-    // Qt may not have learnt the frame even when there is one: moving the
-    // window then still places the frame, not the window, at the point.
+    const bool last = ++framePolls_ >= kPolls;
+    if (!last) QTimer::singleShot(50, this, &MainDialog::keepFrameOnScreen);
+    // Qt may never learn of a frame (or there is none): moving the window
+    // then still places whatever frame it has at the point.
     const bool framed = frameGeometry() != geometry();
+    if (!framed && !last) return;
     const QRect available = screen->availableGeometry();
     const QSize frame = frameGeometry().size() - size();
     if (height() + frame.height() > available.height())
