@@ -537,7 +537,9 @@ void MainDialog::resizeEvent(QResizeEvent* event) {
 void MainDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The window is placed before its frame is known: on a low screen its
-    // title bar could start above the top.
+    // title bar could start above the top. A window its program placed
+    // itself (QDialog places it only when nobody did) stays where it is.
+    if (testAttribute(Qt::WA_Moved)) return;
     framePolls_ = 0;
     QTimer::singleShot(0, this, &MainDialog::keepFrameOnScreen);
 }
