@@ -4,12 +4,14 @@
 # prefix the programs were built to find their data in.
 set(CPACK_PACKAGE_NAME "orvalis")
 set(CPACK_PACKAGE_VENDOR "Orvalis")
-set(CPACK_PACKAGE_CONTACT "Orvalis developers <orvalis@localhost>")
+set(CPACK_PACKAGE_CONTACT "Orvalis developers <orvalis-devel@lists.orvalis.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Annotates Chinese text with its pronunciation")
-# One string: separate quoted pieces would be joined with a ";".
+# One string: separate quoted pieces would be joined with a ";". Its lines
+# stay within 80 columns, as Debian's tools read the package description.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Pinyin with tone digits or marks, bopomofo, the 澜星注式 notation or Wubi codes, \
-alone or above, below or beside the characters, in a desktop program and on the command line.")
+    "Pinyin with tone digits or marks, bopomofo, the 澜星注式 notation or Wubi\n\
+codes, alone or above, below or beside the characters, in a desktop program\n\
+and on the command line.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

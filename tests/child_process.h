@@ -62,12 +62,14 @@ struct XServer {
 // programs started side by side never share one: a display chosen by
 // looking for a free lock file can be taken by the server another test
 // starts at the same moment, which then goes away under this test.
-inline XServer startXvfb(const std::filesystem::path& log) {
+// `screen` is Xvfb's "WIDTHxHEIGHTxDEPTH".
+inline XServer startXvfb(const std::filesystem::path& log,
+                         const std::string& screen = "1280x1024x24") {
     XServer server;
     int names[2];
     if (::pipe(names) != 0) return server;
-    server.pid = spawn({"Xvfb", "-displayfd", std::to_string(names[1]), "-screen", "0",
-                        "1280x1024x24", "-nolisten", "tcp"},
+    server.pid = spawn({"Xvfb", "-displayfd", std::to_string(names[1]), "-screen", "0", screen,
+                        "-nolisten", "tcp"},
                        log);
     ::close(names[1]);
     std::string number;

@@ -203,6 +203,30 @@ std::string cssFontString(std::string_view name) {
     return out;
 }
 
+// `name` holds the two-byte character `hanzi`, or `latin` in any case.
+bool nameHas(std::string_view name, std::string_view hanzi, std::string_view latin) {
+    for (std::size_t i = 0; i < name.size(); i += gbk::charLength(name, i)) {
+        if (name.substr(i, 2) == hanzi) return true;
+        if (i + latin.size() <= name.size() &&
+            gbk::equalsIgnoreAsciiCase(name.substr(i, latin.size()), latin))
+            return true;
+    }
+    return false;
+}
+
+// The families listed after a font of the settings, which names a face of
+// another system more often than not: this platform's CJK faces of the
+// same kind first (so that 楷体 stays a brush face and 黑体 a sans face where
+// one is installed), then the generic family.
+std::string_view fallbackFamilies(std::string_view name) {
+    if (nameHas(name, "\xBF\xAC", "kai"))  // 楷
+        return ",\"AR PL UKai CN\",\"Noto Serif CJK SC\",\"Noto Sans CJK SC\",serif";
+    for (std::string_view sans : {"hei", "sans", "arial", "helvetica", "gothic"})
+        if (nameHas(name, "\xBA\xDA", sans))  // 黑
+            return ",\"Noto Sans CJK SC\",\"Noto Serif CJK SC\",sans-serif";
+    return ",\"Noto Serif CJK SC\",\"Noto Sans CJK SC\",serif";
+}
+
 std::string_view trimEnd(std::string_view line) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t'))
         line.remove_suffix(1);
@@ -257,10 +281,14 @@ std::string rubyStyleBlock(const ExportOptions& given, StackedLayout layout) {
     struct Style {
         std::string size, face, colour;
     };
-    const Style hanzi{pointSizeText(options.fontSizeHz), cssFontString(options.fontNameHz),
-                      colourHex(options.colorHz)};
-    const Style reading{pointSizeText(options.fontSizePy), cssFontString(options.fontNamePy),
-                        colourHex(options.colorPy)};
+    const Style hanzi{
+        pointSizeText(options.fontSizeHz),
+        cssFontString(options.fontNameHz) + std::string(fallbackFamilies(options.fontNameHz)),
+        colourHex(options.colorHz)};
+    const Style reading{
+        pointSizeText(options.fontSizePy),
+        cssFontString(options.fontNamePy) + std::string(fallbackFamilies(options.fontNamePy)),
+        colourHex(options.colorPy)};
     const bool readingAbove = layout == StackedLayout::readingAbove;
     const Style& base = readingAbove ? hanzi : reading;
     const Style& annotation = readingAbove ? reading : hanzi;
@@ -275,7 +303,11 @@ std::string rubyStyleBlock(const ExportOptions& given, StackedLayout layout) {
     block += rule(".orvalis", hanzi, "");
     block +=
         rule("ruby", base, "ruby-align:" + std::string(rubyAlignText(options.alignMode)) + ";");
-    block += rule("rt", annotation, "");
+    // A reading wider than its characters sets the ruby's width, and the
+    // next ruby would start where its text ends ("hánghángzhǎng"): the
+    // padding keeps a gap between two such readings and is lost inside a
+    // wider base.
+    block += rule("rt", annotation, "padding:0 0.2em;");
     block += "</style>\n";
     return block;
 }

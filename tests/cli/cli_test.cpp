@@ -567,9 +567,12 @@ TEST(CliHtml, WritesTheRubyPage) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(readFileBytes(folder.path() / "p.html"),
               "\xEF\xBB\xBF<style>\r\n"
-              ".orvalis {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;}\r\n"
-              "ruby {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;ruby-align:right;}\r\n"
-              "rt {font-size:12pt;font-family:\"Arial\";color:#0000FF;}\r\n"
+              ".orvalis {font-size:10.5pt;font-family:\"宋体\",\"Noto Serif CJK SC\",\"Noto Sans "
+              "CJK SC\",serif;color:#FF0000;}\r\n"
+              "ruby {font-size:10.5pt;font-family:\"宋体\",\"Noto Serif CJK SC\",\"Noto Sans CJK "
+              "SC\",serif;color:#FF0000;ruby-align:right;}\r\n"
+              "rt {font-size:12pt;font-family:\"Arial\",\"Noto Sans CJK SC\",\"Noto Serif CJK "
+              "SC\",sans-serif;color:#0000FF;padding:0 0.2em;}\r\n"
               "</style>\r\n"
               "<p class=\"orvalis\">\r\n"
               "<ruby><rb>中</rb><rp>(</rp><rt>zhong1</rt><rp>)</rp></ruby>\r\n"

@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "export/word_export.h"
 #include "reading/conversion_flags.h"
@@ -185,17 +186,23 @@ TEST(RubyStyle, PiecesAndTheirPlaces) {
     o.alignMode = 3;
     EXPECT_EQ(gbkToUtf8(rubyStyleBlock(o, StackedLayout::readingAbove)),
               "<style>\n"
-              ".orvalis {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;}\n"
-              "ruby {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;ruby-align:left;}\n"
-              "rt {font-size:12pt;font-family:\"Arial\";color:#123456;}\n"
+              ".orvalis {font-size:10.5pt;font-family:\"宋体\",\"Noto Serif CJK SC\",\"Noto Sans "
+              "CJK SC\",serif;color:#FF0000;}\n"
+              "ruby {font-size:10.5pt;font-family:\"宋体\",\"Noto Serif CJK SC\",\"Noto Sans CJK "
+              "SC\",serif;color:#FF0000;ruby-align:left;}\n"
+              "rt {font-size:12pt;font-family:\"Arial\",\"Noto Sans CJK SC\",\"Noto Serif CJK "
+              "SC\",sans-serif;color:#123456;padding:0 0.2em;}\n"
               "</style>\n");
     // Hanzi above: the base is the reading line's style, the ruby text the
     // hanzi's; the paragraph keeps the hanzi style.
     EXPECT_EQ(gbkToUtf8(rubyStyleBlock(o, StackedLayout::hanziAbove)),
               "<style>\n"
-              ".orvalis {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;}\n"
-              "ruby {font-size:12pt;font-family:\"Arial\";color:#123456;ruby-align:left;}\n"
-              "rt {font-size:10.5pt;font-family:\"宋体\";color:#FF0000;}\n"
+              ".orvalis {font-size:10.5pt;font-family:\"宋体\",\"Noto Serif CJK SC\",\"Noto Sans "
+              "CJK SC\",serif;color:#FF0000;}\n"
+              "ruby {font-size:12pt;font-family:\"Arial\",\"Noto Sans CJK SC\",\"Noto Serif CJK "
+              "SC\",sans-serif;color:#123456;ruby-align:left;}\n"
+              "rt {font-size:10.5pt;font-family:\"宋体\",\"Noto Serif CJK SC\",\"Noto Sans CJK "
+              "SC\",serif;color:#FF0000;padding:0 0.2em;}\n"
               "</style>\n");
 }
 
@@ -214,9 +221,12 @@ TEST(RubyStyle, UnusableSizesAndColoursBecomeTheDefaults) {
         o.colorPy = 0xFFFFFFFF;
         EXPECT_EQ(rubyStyleBlock(o, StackedLayout::readingAbove),
                   "<style>\n"
-                  ".orvalis {font-size:36pt;font-family:\"Arial\";color:#FF0000;}\n"
-                  "ruby {font-size:36pt;font-family:\"Arial\";color:#FF0000;ruby-align:center;}\n"
-                  "rt {font-size:24pt;font-family:\"Arial\";color:#FF0000;}\n"
+                  ".orvalis {font-size:36pt;font-family:\"Arial\",\"Noto Sans CJK SC\",\"Noto "
+                  "Serif CJK SC\",sans-serif;color:#FF0000;}\n"
+                  "ruby {font-size:36pt;font-family:\"Arial\",\"Noto Sans CJK SC\",\"Noto Serif "
+                  "CJK SC\",sans-serif;color:#FF0000;ruby-align:center;}\n"
+                  "rt {font-size:24pt;font-family:\"Arial\",\"Noto Sans CJK SC\",\"Noto Serif CJK "
+                  "SC\",sans-serif;color:#FF0000;padding:0 0.2em;}\n"
                   "</style>\n");
         EXPECT_EQ(phoneticFieldCode("x", "y", StackedLayout::readingAbove, o),
                   "EQ \\* jc0 \\* \"Font:Arial\" \\* hps48\\o(\\s\\up 36(y),x)");
@@ -247,6 +257,41 @@ TEST(RubyStyle, PointSizesAndColours) {
     EXPECT_EQ(colourHex(0x0A0B0C), "0C0B0A");
 }
 
+constexpr std::string_view kSerifFallback = ",\"Noto Serif CJK SC\",\"Noto Sans CJK SC\",serif";
+
+// The faces of other systems fall back to this platform's CJK face of
+// their kind, then to the generic family: 楷体 to a brush face where one is
+// installed, the sans faces to a sans face, any other to a serif face.
+TEST(RubyStyle, FontsFallBackToTheirKind) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"楷体", "\"楷体\",\"AR PL UKai CN\",\"Noto Serif CJK SC\",\"Noto Sans CJK SC\",serif"},
+        {"KaiTi", "\"KaiTi\",\"AR PL UKai CN\",\"Noto Serif CJK SC\",\"Noto Sans CJK SC\",serif"},
+        {"黑体", "\"黑体\",\"Noto Sans CJK SC\",\"Noto Serif CJK SC\",sans-serif"},
+        {"Microsoft YaHei",
+         "\"Microsoft YaHei\",\"Noto Sans CJK SC\",\"Noto Serif CJK SC\",sans-serif"},
+        {"ARIAL", "\"ARIAL\",\"Noto Sans CJK SC\",\"Noto Serif CJK SC\",sans-serif"},
+        {"宋体", "\"宋体\",\"Noto Serif CJK SC\",\"Noto Sans CJK SC\",serif"},
+        {"Times New Roman", "\"Times New Roman\",\"Noto Serif CJK SC\",\"Noto Sans CJK SC\",serif"},
+        {"", "\"\",\"Noto Serif CJK SC\",\"Noto Sans CJK SC\",serif"},
+    };
+    for (const auto& [name, families] : cases) {
+        SCOPED_TRACE(name);
+        ExportOptions o;
+        o.fontNameHz = utf8ToGbk(name).bytes;
+        const std::string block = gbkToUtf8(rubyStyleBlock(o, StackedLayout::readingAbove));
+        EXPECT_NE(block.find(std::string(".orvalis {font-size:36pt;font-family:") + families + ";"),
+                  std::string::npos)
+            << block;
+    }
+    // 楷 read from the middle of two other characters (锌琍)
+    // is no 楷.
+    ExportOptions o;
+    o.fontNameHz = "\xD0\xBF\xAC\x50";
+    EXPECT_NE(rubyStyleBlock(o, StackedLayout::readingAbove)
+                  .find("\"" + o.fontNameHz + "\"" + std::string(kSerifFallback)),
+              std::string::npos);
+}
+
 // A font name is a quoted CSS string: whatever it holds (quotes,
 // backslashes, a comment's opening, ";", "}", mark-up), the rules after it
 // keep their sizes and colours and the style element ends where it should.
@@ -270,11 +315,14 @@ TEST(RubyStyle, FontNamesStayInsideTheirDeclaration) {
         o.fontSizePy = 14;
         o.colorPy = 0x000080;
         const std::string block = rubyStyleBlock(o, StackedLayout::readingAbove);
-        EXPECT_EQ(block, std::string("<style>\n.orvalis {font-size:36pt;font-family:") + c.css +
-                             ";color:#FF0000;}\nruby {font-size:36pt;font-family:" + c.css +
-                             ";color:#FF0000;ruby-align:center;}\n"
-                             "rt {font-size:14pt;font-family:\"Noto Sans CJK SC\";color:#800000;}\n"
-                             "</style>\n");
+        const std::string families = c.css + std::string(kSerifFallback);
+        EXPECT_EQ(block,
+                  "<style>\n.orvalis {font-size:36pt;font-family:" + families +
+                      ";color:#FF0000;}\nruby {font-size:36pt;font-family:" + families +
+                      ";color:#FF0000;ruby-align:center;}\n"
+                      "rt {font-size:14pt;font-family:\"Noto Sans CJK SC\",\"Noto Sans CJK "
+                      "SC\",\"Noto Serif CJK SC\",sans-serif;color:#800000;padding:0 0.2em;}\n"
+                      "</style>\n");
     }
 
     // A stray lead byte neither takes the character after it along (the
@@ -283,7 +331,7 @@ TEST(RubyStyle, FontNamesStayInsideTheirDeclaration) {
     ExportOptions o;
     o.fontNameHz = "A\xFF</style>\xD6;\x80}B\xB7>\xBE{C";
     const std::string stray = rubyStyleBlock(o, StackedLayout::readingAbove);
-    EXPECT_NE(stray.find("font-family:\"A\\3C /style\\3E ;}B\\3E \xBE{C\";"), std::string::npos)
+    EXPECT_NE(stray.find("font-family:\"A\\3C /style\\3E ;}B\\3E \xBE{C\","), std::string::npos)
         << stray;
     EXPECT_EQ(stray.find('<', 1), stray.size() - 9);
 }
@@ -310,9 +358,12 @@ TEST(RubyPageFile, EmptyResultGivesStyleAndParagraph) {
     const std::string file = rubyPageFileFromUtf8("", StackedLayout::readingAbove, o);
     EXPECT_EQ(file,
               "\xEF\xBB\xBF<style>\r\n"
-              ".orvalis {font-size:36pt;font-family:\"宋体\";color:#FF0000;}\r\n"
-              "ruby {font-size:36pt;font-family:\"宋体\";color:#FF0000;ruby-align:center;}\r\n"
-              "rt {font-size:24pt;font-family:\"宋体\";color:#FF0000;}\r\n"
+              ".orvalis {font-size:36pt;font-family:\"宋体\",\"Noto Serif CJK SC\",\"Noto Sans CJK "
+              "SC\",serif;color:#FF0000;}\r\n"
+              "ruby {font-size:36pt;font-family:\"宋体\",\"Noto Serif CJK SC\",\"Noto Sans CJK "
+              "SC\",serif;color:#FF0000;ruby-align:center;}\r\n"
+              "rt {font-size:24pt;font-family:\"宋体\",\"Noto Serif CJK SC\",\"Noto Sans CJK "
+              "SC\",serif;color:#FF0000;padding:0 0.2em;}\r\n"
               "</style>\r\n"
               "<p class=\"orvalis\">\r\n");
 }

@@ -2,7 +2,8 @@
 // file and its boxes are read back through the DevTools protocol (over the
 // pipe of --remote-debugging-pipe, so no network port is opened). The ruby
 // text must stand above its base, centred on it, in the sizes and colours
-// of the style block, with the parentheses for older browsers hidden.
+// of the style block, with the parentheses for older browsers hidden; a
+// reading wider than its characters keeps a gap to the next one.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/system/atomic_file.h"
 #include "ruby/ruby_page.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
@@ -242,8 +244,8 @@ std::vector<std::string> split(const std::string& text, char sep) {
     return parts;
 }
 
-// Loads `page` in a fresh tab of `browser` and measures it.
-std::optional<Rendering> render(Chromium& browser, const std::filesystem::path& page) {
+// Loads `page` in a fresh tab of `browser`: the tab's session.
+std::optional<std::string> openPage(Chromium& browser, const std::filesystem::path& page) {
     const std::string target =
         field(browser.call(1, "Target.createTarget", R"({"url":"about:blank"})"), "targetId");
     if (target.empty()) return std::nullopt;
@@ -256,9 +258,16 @@ std::optional<Rendering> render(Chromium& browser, const std::filesystem::path& 
     browser.call(4, "Page.navigate", R"({"url":"file://)" + page.string() + R"("})", session);
     if (browser.waitFor("\"Page.loadEventFired\"", std::chrono::seconds(60)).empty())
         return std::nullopt;
+    return session;
+}
+
+// Loads `page` in a fresh tab of `browser` and measures it.
+std::optional<Rendering> render(Chromium& browser, const std::filesystem::path& page) {
+    const std::optional<std::string> session = openPage(browser, page);
+    if (!session) return std::nullopt;
     const std::string answer = browser.call(
         5, "Runtime.evaluate",
-        R"({"returnByValue":true,"expression":)" + jsonString(kMeasure) + "}", session);
+        R"({"returnByValue":true,"expression":)" + jsonString(kMeasure) + "}", *session);
     const std::vector<std::string> parts = split(field(answer, "value"), ';');
     if (parts.size() < 2) {
         ADD_FAILURE() << "no measurements: " << answer;
@@ -319,10 +328,10 @@ void expectAbove(const Rendering& r, const std::vector<Expected>& expected) {
         EXPECT_EQ(ruby.annotation, expected[i].annotation);
         EXPECT_GT(ruby.annotationBox.bottom - ruby.annotationBox.top, 0);
         EXPECT_GT(ruby.baseBox.right - ruby.baseBox.left, 0);
-        // The boxes are the fonts' whole heights, which may overlap a
-        // little: the ruby text's middle lies above the base, its bottom
-        // above the base's middle.
-        EXPECT_LT(ruby.annotationBox.middle(), ruby.baseBox.top);
+        // The boxes are the fonts' whole heights, which overlap where a
+        // face's ascent holds much leading (the CJK faces'): the ruby text
+        // starts above the base, its bottom above the base's middle.
+        EXPECT_LT(ruby.annotationBox.top, ruby.baseBox.top);
         EXPECT_LT(ruby.annotationBox.bottom, ruby.baseBox.middle());
         EXPECT_LT(std::abs(ruby.annotationBox.centre() - ruby.baseBox.centre()), 2.0);
     }
@@ -356,8 +365,9 @@ TEST_F(RubyRender, ReadingsStandAboveTheCharacters) {
         EXPECT_EQ(ruby.annotationSize, "14px");
         EXPECT_EQ(ruby.annotationColour, "rgb(0, 0, 128)");
     }
-    // The second pair starts a new line below the first.
-    EXPECT_GT(r->rubies[9].baseBox.top, r->rubies[0].baseBox.bottom);
+    // The second pair starts a new line below the first (the CJK faces'
+    // boxes hold their leading, so two lines' boxes may touch).
+    EXPECT_GE(r->rubies[9].baseBox.top, r->rubies[0].baseBox.bottom);
     EXPECT_LT(std::abs(r->rubies[9].baseBox.left - r->rubies[0].baseBox.left), 1.0);
     // Mark-up in the result shows as text.
     EXPECT_NE(r->text.find("<b>&amp;"), std::string::npos) << r->text;
@@ -378,6 +388,98 @@ TEST_F(RubyRender, HanziAboveTheReadings) {
         EXPECT_EQ(ruby.annotationSize, "16px");
         EXPECT_EQ(ruby.annotationColour, "rgb(255, 0, 0)");
     }
+}
+
+// The readings' own texts (not their boxes, which the padding widens) and
+// the bases' boxes, with the ruby text's size in pixels.
+constexpr const char* kMeasureTexts = R"JS(
+(() => {
+  const box = r => [r.left, r.top, r.right, r.bottom].join(' ');
+  return Array.from(document.querySelectorAll('ruby')).map(ruby => {
+    const rt = ruby.querySelector('rt'), text = document.createRange();
+    text.selectNodeContents(rt);
+    return [box(text.getBoundingClientRect()),
+            box(ruby.querySelector('rb').getBoundingClientRect()),
+            parseFloat(getComputedStyle(rt).fontSize)].join('|');
+  }).join(';');
+})()
+)JS";
+
+std::string base64Decoded(const std::string& text) {
+    std::string out;
+    unsigned value = 0;
+    int bits = 0;
+    for (char c : text) {
+        int digit = -1;
+        if (c >= 'A' && c <= 'Z') digit = c - 'A';
+        if (c >= 'a' && c <= 'z') digit = c - 'a' + 26;
+        if (c >= '0' && c <= '9') digit = c - '0' + 52;
+        if (c == '+') digit = 62;
+        if (c == '/') digit = 63;
+        if (digit < 0) continue;
+        value = (value << 6) | static_cast<unsigned>(digit);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((value >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+struct Neighbours {
+    Box reading, base;
+    double readingPx = 0;
+};
+
+// Readings far wider than their characters, 注音符号 and Wubi codes, in
+// the sizes where they crowded most: each reading must end before the next
+// one on its line begins, by a visible gap, and the characters likewise.
+// The page as drawn is kept beside the test's binary.
+TEST_F(RubyRender, WideReadingsKeepAGapBetweenThem) {
+    ExportOptions options;
+    options.fontSizeHz = 24;
+    options.fontSizePy = 18;
+    const std::filesystem::path page = dir_.path() / "Orvalis.html";
+    ASSERT_TRUE(writeRubyPageFile(
+        page, rubyPageFileFromUtf8("háng háng zhǎng shuō ， cháng chéng zhēn cháng \r\n"
+                                   "行   行   长    说   ， 长    城    真   长    \r\n"
+                                   "ㄏㄤˊ ㄏㄤˊ ㄓㄤˇ ㄕㄨㄛ \r\n"
+                                   "行   行   长   说   \r\n"
+                                   "tfhh tfhh tayi yukq \r\n"
+                                   "行   行   长   说   \r\n",
+                                   StackedLayout::readingAbove, options)));
+    Chromium& browser = *browser_;
+    const std::optional<std::string> session = openPage(browser, page);
+    ASSERT_TRUE(session) << readFileBytes(dir_.path() / "chromium.log").value_or("");
+    const std::string answer = browser.call(
+        13, "Runtime.evaluate",
+        R"({"returnByValue":true,"expression":)" + jsonString(kMeasureTexts) + "}", *session);
+    std::vector<Neighbours> rubies;
+    for (const std::string& item : split(field(answer, "value"), ';')) {
+        const std::vector<std::string> f = split(item, '|');
+        ASSERT_EQ(f.size(), 3u) << answer;
+        rubies.push_back({parseBox(f[0]), parseBox(f[1]), std::stod(f[2])});
+    }
+    ASSERT_EQ(rubies.size(), 16u) << answer;
+    int pairs = 0;
+    for (std::size_t i = 0; i + 1 < rubies.size(); ++i) {
+        const Neighbours& a = rubies[i];
+        const Neighbours& b = rubies[i + 1];
+        if (std::abs(a.base.top - b.base.top) > 1) continue;  // a new line
+        SCOPED_TRACE(i);
+        ++pairs;
+        EXPECT_GE(b.reading.left - a.reading.right, 0.2 * a.readingPx);
+        EXPECT_LE(a.base.right, b.base.left + 0.5);
+    }
+    EXPECT_GT(pairs, 12);
+
+    const std::string shot =
+        browser.call(14, "Page.captureScreenshot", R"({"format":"png"})", *session);
+    const std::string png = base64Decoded(field(shot, "data"));
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_TRUE(replaceFileAtomically(
+        std::filesystem::path(ORVALIS_ARTEFACTS) / "wide-readings-page.png", png));
 }
 
 }  // namespace

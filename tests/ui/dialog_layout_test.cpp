@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 
 #include "dialog_fixture.h"
 #include "main/control_ids.h"
@@ -43,10 +44,12 @@ class DialogLayoutTest : public DialogTest {
         EXPECT_EQ(input.width(), width - 15);
         EXPECT_EQ(result.width(), width - 15);
         EXPECT_EQ(result.top, input.bottom + 10);
-        // The button row: 170 pixels above the bottom, or 10 when collapsed.
+        // The button row: 170 pixels above the bottom, or more where the
+        // panel's groups ask for more (8 pixels above and below them); 10
+        // when collapsed.
         for (int id : {control::convertButton, control::copyButton, control::aboutButton,
                        control::pasteButton}) {
-            EXPECT_EQ(edges(id).bottom, height - (collapsed ? 10 : 170)) << id;
+            EXPECT_EQ(edges(id).bottom, height - (collapsed ? 10 : panelStrip())) << id;
             EXPECT_EQ(edges(id).top, convert.top) << id;
         }
         EXPECT_EQ(result.bottom, convert.top - 10);
@@ -69,6 +72,12 @@ class DialogLayoutTest : public DialogTest {
                 EXPECT_EQ(w->isVisibleTo(dialog.get()), !collapsed) << id;
             }
         }
+    }
+
+    int panelStrip() const {
+        const int groups = std::max(dialog->control(control::optionGroup)->sizeHint().height(),
+                                    dialog->control(control::utilityGroup)->sizeHint().height());
+        return std::max(170, groups + 16);
     }
 
     void resizeTo(const QSize& size) {
@@ -122,7 +131,7 @@ TEST_F(DialogLayoutTest, CollapsingThePanelGivesItsRoomToTheResultBox) {
     button(control::panelToggle)->click();
     EXPECT_TRUE(dialog->panelCollapsed());
     expectLayoutRules(true);
-    EXPECT_EQ(edges(control::resultBox).height(), resultHeight + 160);
+    EXPECT_EQ(edges(control::resultBox).height(), resultHeight + panelStrip() - 10);
     EXPECT_EQ(edges(control::inputBox).height(), inputHeight);
     EXPECT_TRUE(dialog->inputBox()->hasFocus() || !QApplication::activeWindow());
 

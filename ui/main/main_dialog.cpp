@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
@@ -56,7 +57,7 @@ constexpr int kSideMargins = 15;  // left + right of the boxes
 constexpr int kInputHeight = 150;
 constexpr int kResultHeight = 210;
 constexpr int kBoxGap = 10;
-constexpr int kPanelStrip = 170;  // from the button row's bottom to the window's
+constexpr int kPanelStrip = 170;  // from the button row's bottom to the window's, at least
 constexpr int kCollapsedStrip = 10;
 constexpr int kPanelGap = 8;
 constexpr int kButtonGap = 6;
@@ -64,6 +65,11 @@ constexpr QSize kToggleSize(35, 13);
 constexpr int kMinimumStartWidth = 720;
 // The bar's centre never goes above this line of the window.
 constexpr int kSplitterMinimum = 70;
+// On a screen too low for the start size the result box gives up height
+// down to this; the window's frame (title bar and borders) is not known
+// before the window is shown, so this much is left for it.
+constexpr int kMinimumResultHeight = 80;
+constexpr int kFrameAllowance = 40;
 
 // A short text converts before the user can notice; from this size on the
 // dialog converts in the background and keeps painting.
@@ -419,23 +425,32 @@ void MainDialog::computeStartLayout() {
 
     const int panelWidth = kLeft + options.width() + kPanelGap + utilities.width() + kPanelGap;
     const int width = std::max({panelWidth, kLeft + rowWidth + kPanelGap, kMinimumStartWidth});
-    const int height =
-        kTop + kInputHeight + kBoxGap + kResultHeight + kBoxGap + buttonRowHeight_ + kPanelStrip;
+    // A larger font or longer captions make the panel higher, never cut.
+    panelStrip_ =
+        std::max(kPanelStrip, std::max(options.height(), utilities.height()) + 2 * kPanelGap);
+    const int aboveBoxes = kTop + kBoxGap + kBoxGap + buttonRowHeight_ + panelStrip_;
+    const int minimumHeight = aboveBoxes + kInputHeight + kMinimumResultHeight;
+    int height = aboveBoxes + kInputHeight + kResultHeight;
+    // The whole window, title bar included, on the screen: a low screen
+    // takes its height from the result box.
+    if (const QScreen* screen = this->screen()) {
+        const int room = screen->availableGeometry().height() - kFrameAllowance;
+        height = std::max(minimumHeight, std::min(height, room));
+    }
     startSize_ = QSize(width, height);
 
     // The panel fills the strip below the button row; the second group
     // reaches the right margin.
-    const int panelTop = height - kPanelStrip + kPanelGap;
-    const int panelHeight = kPanelStrip - 2 * kPanelGap;
+    const int panelTop = height - panelStrip_ + kPanelGap;
     optionGroupStart_ = QPoint(kLeft, panelTop);
     utilityGroupStart_ = QPoint(kLeft + options.width() + kPanelGap, panelTop);
     optionGroupStartWidth_ = options.width();
-    panelHeight_ = panelHeight;
+    panelHeight_ = panelStrip_ - 2 * kPanelGap;
 
-    setMinimumSize(startSize_);
+    setMinimumSize(width, minimumHeight);
     resize(startSize_);
     layoutControls();
-    splitter_->setSizes({kInputHeight, kResultHeight});
+    splitter_->setSizes({kInputHeight, height - aboveBoxes - kInputHeight});
 }
 
 void MainDialog::setTabOrder() {
@@ -473,7 +488,7 @@ void MainDialog::layoutControls() {
     if (startSize_.isEmpty()) return;
     const int width = this->width();
     const int height = this->height();
-    const int rowBottom = height - (panelCollapsed_ ? kCollapsedStrip : kPanelStrip);
+    const int rowBottom = height - (panelCollapsed_ ? kCollapsedStrip : panelStrip_);
     const int rowTop = rowBottom - buttonRowHeight_;
     const int boxWidth = width - kSideMargins;
     const int resultBottom = rowTop - kBoxGap;
@@ -517,6 +532,44 @@ void MainDialog::setPanelCollapsed(bool collapsed) {
 void MainDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     layoutControls();
+}
+
+void MainDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The window is placed before its frame is known: on a low screen its
+    // title bar could start above the top. A window its program placed
+    // itself (QDialog places it only when nobody did) stays where it is.
+    if (testAttribute(Qt::WA_Moved)) return;
+    framePolls_ = 0;
+    QTimer::singleShot(0, this, &MainDialog::keepFrameOnScreen);
+}
+
+void MainDialog::keepFrameOnScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    // The window manager frames and places the window some moments after
+    // it shows (a busy one within seconds) and Qt learns of both later
+    // still: the window is looked at for a few seconds after showing.
+    constexpr int kPolls = 60;
+    const bool last = ++framePolls_ >= kPolls;
+    if (!last) QTimer::singleShot(50, this, &MainDialog::keepFrameOnScreen);
+    // Qt may never learn of a frame (or there is none): moving the window
+    // then still places whatever frame it has at the point.
+    const bool framed = frameGeometry() != geometry();
+    if (!framed && !last) return;
+    const QRect available = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    if (height() + frame.height() > available.height())
+        resize(width(), std::max(minimumHeight(), available.height() - frame.height()));
+    const QSize outer = size() + frame;
+    const QPoint at = frameGeometry().topLeft();
+    const QPoint inside(
+        std::clamp(at.x(), available.left(),
+                   std::max(available.left(), available.right() + 1 - outer.width())),
+        std::clamp(at.y(), available.top(),
+                   std::max(available.top(), available.bottom() + 1 - outer.height())));
+    if (inside != at || !framed) move(inside);
 }
 
 void MainDialog::changeEvent(QEvent* event) {

@@ -211,6 +211,7 @@ class MainDialog final : public QDialog, private CaptureReceiver {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -220,6 +221,10 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     void buildControls();
     void buildOptionPanel();
     void buildContextMenu();
+    // Moves the shown window, and makes it lower if it must, so that its
+    // frame (title bar included) lies within the screen's available area;
+    // waits for the window manager's frame first.
+    void keepFrameOnScreen();
     void computeStartLayout();
     QCheckBox* addCheck(int id, const QString& caption, const QString& tip);
     QRadioButton* addRadio(int id, const QString& caption, const QString& tip);
@@ -299,6 +304,8 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     QPoint optionGroupStart_, utilityGroupStart_;  // at the start size
     int optionGroupStartWidth_ = 0;
     int panelHeight_ = 0;
+    int panelStrip_ = 0;  // from the button row's bottom to the window's
+    int framePolls_ = 0;  // the frame looked for since the window was shown
     int buttonRowHeight_ = 0;
     bool panelCollapsed_ = false;
     bool initialised_ = false;

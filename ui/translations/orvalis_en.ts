@@ -540,7 +540,7 @@
     </message>
     <message>
         <source>屏幕抓词(移动鼠标到汉字上, 按下Ctrl键)</source>
-        <translation>Screen reading (point at hanzi, press Ctrl)</translation>
+        <translation>Screen reading (hover, press Ctrl)</translation>
     </message>
     <message>
         <source>在屏幕上任何地方显示鼠标下汉字的读音（需要屏幕取词库）</source>
@@ -548,7 +548,7 @@
     </message>
     <message>
         <source>日语注音(需安装MeCab日语词典)</source>
-        <translation>Japanese kana (needs MeCab&apos;s Japanese dictionary)</translation>
+        <translation>Japanese kana (needs mecab-ipadic)</translation>
     </message>
     <message>
         <source>用 MeCab 及其 IPA 日语词典给汉字注假名</source>
