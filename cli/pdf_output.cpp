@@ -5,6 +5,7 @@
 
 #ifdef ORVALIS_HAVE_PDF
 #include <QGuiApplication>
+#include <QtGlobal>
 
 #include "print/ruby_typesetter.h"
 #endif
@@ -26,6 +27,9 @@ std::string writePdf(const GbkText& result, std::uint32_t flags, const ExportOpt
     char offscreen[] = "offscreen";
     char* argv[] = {name, platform, offscreen, nullptr};
     int argc = 3;
+    // Qt's own notes (a runtime folder it had to choose, a font it stood
+    // in for) are no concern of the command line's user.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     const QGuiApplication app(argc, argv);
     PrintOptions print;
     if (options.readingBeside) print.side = RubySide::beside;
