@@ -100,6 +100,7 @@ class RubyTypesetter final : public RubyWalkVisitor {
     void pairEnd() override {
         paintLine(line_.size());
         line_.clear();
+        lineWidth_ = 0;
     }
 
     // What is left once the walk is over.

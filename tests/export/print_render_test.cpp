@@ -333,14 +333,22 @@ TEST_F(PrintedPages, LinesBreakBetweenCharactersAndPagesBetweenLines) {
         if (b.height() > tallest * 0.8) hanzi.push_back(b);
     hanzi = characters(hanzi);
     sortReadingOrder(hanzi);
-    std::map<std::pair<int, long>, std::vector<std::string>> printedLines;
+    std::map<std::pair<int, long>, std::vector<Box>> printedLines;
     for (const Box& b : hanzi)
-        printedLines[{b.page, std::lround(b.yMin)}].push_back(b.text);
+        printedLines[{b.page, std::lround(b.yMin)}].push_back(b);
     EXPECT_GT(printedLines.size(), lines.size()) << "no line was broken";
-    for (const auto& [at, text] : printedLines) {
+    for (const auto& [at, line] : printedLines) {
+        const std::string where = "line " + std::to_string(at.second) + " of page " +
+                                  std::to_string(at.first) + ": " + line.front().text;
         for (const char* closing : {"，", "。", "）", "：", "！"})
-            EXPECT_NE(text.front(), closing) << "line " << at.second << " of page " << at.first;
-        EXPECT_NE(text.back(), "（") << "line " << at.second << " of page " << at.first;
+            EXPECT_NE(line.front().text, closing) << where;
+        EXPECT_NE(line.back().text, "（") << where;
+        // A line broken before the end of its text line is full: one more
+        // character would not have fitted.
+        if (line.back().text != "！") {
+            const double width = line.back().xMax - line.back().xMin;
+            EXPECT_GT(line.back().xMax + width, pdf.pageWidth - 42.5) << where;
+        }
     }
 
     const std::filesystem::path artefact =
