@@ -230,6 +230,28 @@ class RubyTypesetter final : public RubyWalkVisitor {
         return x + (advance - width) / 2;
     }
 
+    // `text` on `baseline` in the column [x, x + advance): aligned as
+    // above, or with "0-1-0" and "1-2-1" its letters spread over
+    // [left, right) when they are narrower: the room shared out between
+    // them, or between them and half of it at both ends.
+    void drawAligned(const QString& text, const QFontMetricsF& metrics, qreal x, qreal advance,
+                     qreal left, qreal right, qreal baseline) {
+        const qreal width = metrics.horizontalAdvance(text);
+        const auto n = static_cast<qreal>(text.size());
+        const bool spread = (alignMode_ == 1 && text.size() > 1) || alignMode_ == 2;
+        if (!spread || right - left <= width) {
+            painter_.drawText(QPointF(aligned(x, advance, width), baseline), text);
+            return;
+        }
+        const qreal slack = right - left - width;
+        const qreal step = alignMode_ == 1 ? slack / (n - 1) : slack / n;
+        qreal at = alignMode_ == 1 ? left : left + step / 2;
+        for (const QChar c : text) {
+            painter_.drawText(QPointF(at, baseline), QString(c));
+            at += metrics.horizontalAdvance(c) + step;
+        }
+    }
+
     void paintCell(const Cell& cell, qreal x, qreal height) {
         const qreal hanziHeight = m_.hanziMetrics.height();
         qreal hanziTop = y_;
@@ -238,11 +260,15 @@ class RubyTypesetter final : public RubyWalkVisitor {
         } else if (layout_ == StackedLayout::readingAbove) {
             hanziTop = y_ + m_.readingMetrics.height() + m_.gap;
         }
-        const qreal baseX =
-            side_ == RubySide::beside ? x : aligned(x, cell.advance, cell.baseWidth);
         painter_.setFont(m_.hanzi);
         painter_.setPen(m_.hanziColour);
-        painter_.drawText(QPointF(baseX, hanziTop + m_.hanziMetrics.ascent()), cell.base);
+        const qreal hanziBaseline = hanziTop + m_.hanziMetrics.ascent();
+        if (side_ == RubySide::beside) {
+            painter_.drawText(QPointF(x, hanziBaseline), cell.base);
+        } else {
+            drawAligned(cell.base, m_.hanziMetrics, x, cell.advance, x, x + cell.advance,
+                        hanziBaseline);
+        }
         if (cell.reading.isEmpty()) return;
 
         painter_.setFont(m_.reading);
@@ -253,10 +279,9 @@ class RubyTypesetter final : public RubyWalkVisitor {
         }
         const qreal readingTop =
             layout_ == StackedLayout::readingAbove ? y_ : y_ + hanziHeight + m_.gap;
-        const qreal width = m_.readingMetrics.horizontalAdvance(cell.reading);
-        painter_.drawText(
-            QPointF(aligned(x, cell.advance, width), readingTop + m_.readingMetrics.ascent()),
-            cell.reading);
+        // A spread reading keeps half the gap at each end of its column.
+        drawAligned(cell.reading, m_.readingMetrics, x, cell.advance, x + m_.gap / 2,
+                    x + cell.advance - m_.gap / 2, readingTop + m_.readingMetrics.ascent());
     }
 
     // The signs of a reading one under another, the column centred on the

@@ -306,6 +306,63 @@ TEST_F(PrintedPages, EachReadingCentredOnItsCharacters) {
     }
 }
 
+// The export options' alignment places a reading narrower than its
+// character at the character's left or right edge, centres it, or spreads
+// its letters over the character ("0-1-0" edge to edge, "1-2-1" with half a
+// share at both ends), staying centred.
+TEST_F(PrintedPages, ReadingsAlignedAsTheOptionsSay) {
+    const std::vector<std::vector<Pair>> lines = {{{"你", "nǐ"}, {"好", "hǎo"}, {"和", "hé"}}};
+    const struct {
+        int alignMode;
+        const char* edge;  // which edges meet: "left", "right", "centre", "spread"
+    } cases[] = {{0, "centre"}, {3, "left"}, {4, "right"}, {1, "spread"}, {2, "spread"}};
+    double natural[3] = {};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alignMode);
+        ExportOptions options = sizes(40, 10);
+        options.alignMode = c.alignMode;
+        const Pdf pdf = typeset(lines, StackedLayout::readingAbove, options,
+                                "align" + std::to_string(c.alignMode));
+        double tallest = 0;
+        for (const Box& b : pdf.boxes)
+            tallest = std::max(tallest, b.height());
+        std::vector<Box> big, small;
+        for (const Box& b : pdf.boxes)
+            (b.height() > tallest * 0.8 ? big : small).push_back(b);
+        std::vector<Box> hanzi = characters(big);
+        sortReadingOrder(hanzi);
+        ASSERT_EQ(hanzi.size(), 3u);
+        for (std::size_t i = 0; i < hanzi.size(); ++i) {
+            const Box& h = hanzi[i];
+            // The reading's letters over this character.
+            double left = 1e9, right = -1e9;
+            std::string text;
+            for (const Box& s : small) {
+                if (s.centre() < h.xMin || s.centre() > h.xMax) continue;
+                left = std::min(left, s.xMin);
+                right = std::max(right, s.xMax);
+                text += s.text;
+            }
+            EXPECT_EQ(text, lines[0][i].reading);
+            const std::string edge = c.edge;
+            if (edge == "left") {
+                EXPECT_NEAR(left, h.xMin, 1.0);
+            } else if (edge == "right") {
+                EXPECT_NEAR(right, h.xMax, 1.0);
+            } else {
+                EXPECT_NEAR((left + right) / 2, h.centre(), 1.0);
+            }
+            // The first case (centred) measures each reading as it is.
+            if (edge == "centre") natural[i] = right - left;
+            if (edge == "spread") {
+                EXPECT_GT(right - left, natural[i] + 0.25 * (h.xMax - h.xMin));
+            } else {
+                EXPECT_NEAR(right - left, natural[i], 0.5);
+            }
+        }
+    }
+}
+
 // A long line breaks between characters, each reading staying with its
 // character, and never before a comma or full stop nor after an opening
 // bracket; the lines of a long text go on over pages, each page holding
