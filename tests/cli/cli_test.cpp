@@ -749,7 +749,9 @@ TEST(CliPdf, WritesThePagesOrSaysWhyNot) {
     const CliRun letter =
         runCli(folder.path(), "中国\n", with({"--pdf", "l.pdf", "--paper", "letter"}));
     EXPECT_EQ(letter.status, 0) << letter.err;
-    EXPECT_NE(readFileBytes(folder.path() / "l.pdf").value_or("").find("/MediaBox [0 0 612.000000 792.000000]"),
+    EXPECT_NE(readFileBytes(folder.path() / "l.pdf")
+                  .value_or("")
+                  .find("/MediaBox [0 0 612.000000 792.000000]"),
               std::string::npos);
 
     const struct {
