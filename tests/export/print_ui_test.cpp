@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeySequence>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QShortcut>
+#include <QTimer>
 
 #include <filesystem>
 #include <string>
@@ -122,6 +125,31 @@ TEST_F(PrintCommand, APrinterThatCannotBePaintedOnIsReported) {
     printer.setOutputFileName(QString::fromStdString((dir.path() / "no" / "x.pdf").string()));
     EXPECT_EQ(run(u"ni3\n你\n"_s, kStacked), PrintOutcome::failed);
     EXPECT_EQ(prompts.messages, std::vector<QString>{u"打印失败!"_s});
+}
+
+// Qt's own preview, as the command opens it: it shows the typeset pages
+// (the picture of it is left in the build folder) and closes.
+TEST_F(PrintCommand, TheDesktopsPreviewShowsThePages) {
+    const PrintServices standard = standardPrintServices();
+    services.preview = standard.preview;
+    int pages = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* view = dialog->findChild<QPrintPreviewWidget*>();
+        if (view) {
+            view->updatePreview();
+            pages = view->pageCount();
+        }
+        dialog->resize(700, 800);
+        dialog->grab().save(QString::fromUtf8(ORVALIS_PRINT_ARTEFACT_DIR "/print-preview.png"));
+        dialog->reject();
+    });
+    QString many;
+    for (int i = 0; i < 40; ++i)
+        many += u"ni3 hao3\n你  好  \n"_s;
+    EXPECT_EQ(run(many, kStacked, true), PrintOutcome::printed);
+    EXPECT_GT(pages, 1);
 }
 
 // Both commands are in the context menu once installed, and Ctrl+P runs
