@@ -23,6 +23,7 @@
 #include "core/converter_core.h"
 #include "export/word_export.h"
 #include "options.h"
+#include "pdf_output.h"
 #include "platform/opencc/opencc_simplified_mapper.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/system_locale.h"
@@ -277,11 +278,13 @@ int main(int argc, char** argv) {
     if (!parsed.options) return fail(parsed.error + " (see --help)", 2);
     const orv::cli::Options& options = *parsed.options;
     // Standard output that was closed would swallow the result unseen.
-    const bool toFile = !options.htmlFile.empty() || !options.docxFile.empty();
+    const bool toFile = !orv::cli::outputFile(options).empty();
     if ((closedStreams & 2u) && !toFile)
         return fail(std::string("cannot write: ") + std::strerror(EBADF), 1);
     if (options.help) return writeOutput(orv::cli::kUsage);
     if (options.version) return writeOutput("orvalis-cli 0.1.0\n");
+    if (!options.pdfFile.empty() && !orv::cli::pdfAvailable())
+        return fail("--pdf: not available in this build", 2);
 
     std::string folderError;
     const std::optional<std::filesystem::path> startFolder = startFolderFor(options, folderError);
@@ -294,7 +297,7 @@ int main(int argc, char** argv) {
     if (inputFd < 0) return fail(inputError, 1);
     const std::string inputName = options.file.empty() ? "standard input" : options.file;
     if (toFile) {
-        const std::string& output = options.htmlFile.empty() ? options.docxFile : options.htmlFile;
+        const std::string output = orv::cli::outputFile(options);
         if (const std::string refusal = outputRefusal(output, inputFd); !refusal.empty())
             return fail("cannot write " + output + ": " + refusal, 1);
     }
@@ -345,7 +348,7 @@ int main(int argc, char** argv) {
     // The page pairs each reading with its characters again, which only the
     // stacked layouts with spaces allow.
     if (toFile) {
-        const std::string option = options.htmlFile.empty() ? "--docx" : "--html";
+        const std::string option = orv::cli::outputOption(options);
         switch (orv::checkRubyExport(flags, options.kana)) {
             case orv::RubyExportCheck::notStacked:
                 return fail(option +
@@ -385,10 +388,16 @@ int main(int argc, char** argv) {
         convert.keepPolyphoneChars = false;
         if (const std::optional<orv::GbkText> result = wholeResult(core, input, flags, convert)) {
             const orv::ExportOptions& style = core.settings().exportOptions;
-            status =
-                !options.htmlFile.empty()
-                    ? writeHtmlPage(*result, flags, style, options.htmlFile)
-                    : writeDocument(*result, flags, style, options.docxFile, options.docxFields);
+            if (!options.pdfFile.empty()) {
+                if (const std::string why = orv::cli::writePdf(*result, flags, style, options);
+                    !why.empty())
+                    status = fail("cannot write " + options.pdfFile + ": " + why, 1);
+            } else {
+                status = !options.htmlFile.empty()
+                             ? writeHtmlPage(*result, flags, style, options.htmlFile)
+                             : writeDocument(*result, flags, style, options.docxFile,
+                                             options.docxFields);
+            }
         }
     } else {
         // Only marking needs the polyphonic characters met.

@@ -61,6 +61,12 @@ const char* const kUsage =
     "                         as the dialog's Word export does (same needs as --html)\n"
     "  --fields               with --docx: a phonetic-guide field (EQ) for every run\n"
     "                         of characters instead of the pasted page\n"
+    "  --pdf FILE             write the result typeset on pages as a PDF file, each\n"
+    "                         reading centred over its characters (same needs as\n"
+    "                         --html; fonts, sizes and colours from the settings file)\n"
+    "  --paper a4|letter      with --pdf: the paper size (default: a4)\n"
+    "  --beside               with --pdf: 注音符号 readings on end to the right of\n"
+    "                         each character, as Taiwanese books print them\n"
     "  --data DIR             the data folder (named dat) to read instead of ./dat\n"
     "  -h, --help             show this help\n"
     "  --version              show the version\n";
@@ -119,6 +125,7 @@ ParseResult error(std::string message) {
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
     Options o;
+    bool paperGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
@@ -190,6 +197,17 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--docx") {
             if (!value(v) || v.empty()) return error("--docx needs a file name");
             o.docxFile = v;
+        } else if (arg == "--pdf") {
+            if (!value(v) || v.empty()) return error("--pdf needs a file name");
+            o.pdfFile = v;
+        } else if (arg == "--paper") {
+            if (!value(v)) return error("--paper needs a value");
+            const bool a4 = v == "a4" || v == "A4";
+            o.letterPaper = v == "letter" || v == "Letter";
+            if (!a4 && !o.letterPaper) return error("bad value for --paper (a4 or letter): " + v);
+            paperGiven = true;
+        } else if (arg == "--beside") {
+            o.readingBeside = true;
         } else if (arg == "--fields") {
             o.docxFields = true;
         } else if (arg == "--input-encoding") {
@@ -214,9 +232,23 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.docxFields && o.docxFile.empty()) return error("--fields needs --docx FILE");
-    if (!o.docxFile.empty() && !o.htmlFile.empty())
-        return error("--html and --docx cannot be given together");
+    if (int(!o.docxFile.empty()) + int(!o.htmlFile.empty()) + int(!o.pdfFile.empty()) > 1)
+        return error("only one of --html, --docx and --pdf may be given");
+    if ((paperGiven || o.readingBeside) && o.pdfFile.empty())
+        return error(std::string(paperGiven ? "--paper" : "--beside") + " needs --pdf FILE");
     return ParseResult{o, {}};
+}
+
+std::string outputFile(const Options& options) {
+    if (!options.htmlFile.empty()) return options.htmlFile;
+    if (!options.docxFile.empty()) return options.docxFile;
+    return options.pdfFile;
+}
+
+std::string outputOption(const Options& options) {
+    if (!options.htmlFile.empty()) return "--html";
+    if (!options.docxFile.empty()) return "--docx";
+    return options.pdfFile.empty() ? std::string() : "--pdf";
 }
 
 std::uint32_t effectiveFlags(const Options& options, std::uint32_t defaultFlags) {

@@ -26,17 +26,25 @@ struct Options {
     bool crlf = false;
     bool help = false;
     bool version = false;
-    std::string file;         // empty: standard input
-    std::string dataFolder;   // --data; empty: ./dat, else the installed one
-    std::string htmlFile;     // --html: the result as a ruby page into this file
-    std::string docxFile;     // --docx: the result as a word-processor document
-    bool docxFields = false;  // --fields: the document with phonetic-guide fields
+    std::string file;            // empty: standard input
+    std::string dataFolder;      // --data; empty: ./dat, else the installed one
+    std::string htmlFile;        // --html: the result as a ruby page into this file
+    std::string docxFile;        // --docx: the result as a word-processor document
+    bool docxFields = false;     // --fields: the document with phonetic-guide fields
+    std::string pdfFile;         // --pdf: the result typeset on pages
+    bool letterPaper = false;    // --paper letter (else A4)
+    bool readingBeside = false;  // --beside: 注音符号 on end to the right of each character
 };
 
 struct ParseResult {
     std::optional<Options> options;
     std::string error;  // one line, when options is empty
 };
+
+// The file --html, --docx or --pdf names, and that option; empty when the
+// result goes to standard output.
+std::string outputFile(const Options& options);
+std::string outputOption(const Options& options);
 
 ParseResult parseOptions(const std::vector<std::string>& args);
 

@@ -19,7 +19,10 @@ _orvalis_cli() {
         --data)
             COMPREPLY=($(compgen -d -- "$cur"))
             return ;;
-        --html | --docx)
+        --paper)
+            COMPREPLY=($(compgen -W 'a4 letter' -- "$cur"))
+            return ;;
+        --html | --docx | --pdf)
             COMPREPLY=($(compgen -f -- "$cur"))
             return ;;
     esac
@@ -28,7 +31,7 @@ _orvalis_cli() {
             --initials --letter-forms --spaces --hanzi-only --traditional --segment
             --mark-polyphones --alt --wubi --kana --romaji --all-readings --layout --flags
             --wrap --input-encoding --output-encoding --crlf --threads --html --docx --fields
-            --data --help --version' -- "$cur"))
+            --pdf --paper --beside --data --help --version' -- "$cur"))
         return
     fi
     COMPREPLY=($(compgen -f -- "$cur"))

@@ -766,6 +766,55 @@ TEST(CliDocx, WritesBothKindsOfDocument) {
     EXPECT_NE(unwritable.err.find("cannot write no/x.docx"), std::string::npos);
 }
 
+// --pdf typesets the result on pages of the paper asked for, with the same
+// needs as the other file outputs; --paper and --beside go with it alone.
+// A build without Qt Gui says so.
+TEST(CliPdf, WritesThePagesOrSaysWhyNot) {
+    TempDir folder;
+    writeDat(folder.path(), false);
+    const std::vector<std::string> stacked = {"--layout", "above", "--spaces", "--tone-marks"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = stacked;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const CliRun a4 = runCli(folder.path(), "中国, 好\n", with({"--pdf", "a.pdf"}));
+    if (a4.status == 2 && a4.err.find("not available in this build") != std::string::npos)
+        GTEST_SKIP() << "built without Qt Gui";
+    EXPECT_EQ(a4.status, 0) << a4.err;
+    EXPECT_EQ(a4.out + a4.err, "");
+    const std::string pdf = readFileBytes(folder.path() / "a.pdf").value_or("");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    // The page's size in points: A4, and letter when asked for.
+    EXPECT_NE(pdf.find("/MediaBox [0 0 595.000000 842.000000]"), std::string::npos);
+    const CliRun letter =
+        runCli(folder.path(), "中国\n", with({"--pdf", "l.pdf", "--paper", "letter"}));
+    EXPECT_EQ(letter.status, 0) << letter.err;
+    EXPECT_NE(readFileBytes(folder.path() / "l.pdf")
+                  .value_or("")
+                  .find("/MediaBox [0 0 612.000000 792.000000]"),
+              std::string::npos);
+
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string culprit;
+    } refused[] = {
+        {{"--spaces", "--pdf", "x.pdf"}, 2, "--pdf needs the reading line"},
+        {with({"--pdf", "x.pdf", "--paper", "a5"}), 2, "bad value for --paper"},
+        {with({"--paper", "letter"}), 2, "--paper needs --pdf"},
+        {with({"--beside"}), 2, "--beside needs --pdf"},
+        {with({"--pdf", "x.pdf", "--html", "y.html"}), 2, "only one of --html, --docx and --pdf"},
+        {with({"--pdf", "no/x.pdf"}), 1, "cannot write no/x.pdf"},
+    };
+    for (const auto& c : refused) {
+        const CliRun run = runCli(folder.path(), "中国", c.args);
+        EXPECT_EQ(run.status, c.status) << c.culprit;
+        EXPECT_NE(run.err.find(c.culprit), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.pdf"));
+    }
+}
+
 // Kana mode through MeCab and its IPA dictionary; a program built without
 // them, or a machine without the dictionary, says so and the cases are
 // skipped. The romaji table here knows き and ぷ only.

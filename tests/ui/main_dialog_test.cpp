@@ -434,6 +434,8 @@ TEST_F(DialogTest, TheContextMenuListsEveryCommandInOrder) {
                                   u"结果导出为MsWord格式(&M)..."_s,
                                   u"结果导出为Wps2005格式(&W)..."_s,
                                   u"结果导出为html网页(&N)..."_s,
+                                  u"打印(&R)...\tCtrl+P"_s,
+                                  u"打印预览(&U)..."_s,
                                   u"-"_s,
                                   u"设置提示字体颜色(&A)..."_s,
                                   u"设置背景颜色(&B)..."_s,

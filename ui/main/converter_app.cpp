@@ -17,6 +17,7 @@
 #include "desktop/single_instance.h"
 #include "dialogs/small_dialogs.h"
 #include "exports/html_export.h"
+#include "exports/print_export.h"
 #include "exports/word_export.h"
 #include "kana/input_method.h"
 #include "main/kana_mode.h"
@@ -167,6 +168,7 @@ int ConverterApp::run() {
     dialog_ = std::make_unique<MainDialog>(*core_);
     installSmallDialogs(*dialog_, *core_);
     installHtmlExport(*dialog_, *core_);
+    installPrint(*dialog_, *core_);
     installWordExports(*dialog_, *core_);
     installReadingCorrections(*dialog_, *core_);
     installDesktopServices(*dialog_, *core_);

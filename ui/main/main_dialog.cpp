@@ -90,6 +90,8 @@ constexpr MenuItem kMenu[] = {
     {command::exportWord, QT_TRANSLATE_NOOP("MainDialog", "结果导出为MsWord格式(&M)...")},
     {command::exportWps, QT_TRANSLATE_NOOP("MainDialog", "结果导出为Wps2005格式(&W)...")},
     {command::exportHtml, QT_TRANSLATE_NOOP("MainDialog", "结果导出为html网页(&N)...")},
+    {command::print, QT_TRANSLATE_NOOP("MainDialog", "打印(&R)...\tCtrl+P")},
+    {command::printPreview, QT_TRANSLATE_NOOP("MainDialog", "打印预览(&U)...")},
     {0, nullptr},
     {command::textColour, QT_TRANSLATE_NOOP("MainDialog", "设置提示字体颜色(&A)...")},
     {command::backgroundColour, QT_TRANSLATE_NOOP("MainDialog", "设置背景颜色(&B)...")},
