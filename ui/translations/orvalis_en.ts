@@ -74,11 +74,11 @@
     </message>
     <message>
         <source>把别的程序里复制的文字转换；选中文字后运行 orvalis --replace-selection（在桌面的键盘设置里绑定一个快捷键）替换它</source>
-        <translation>Converts text copied in other programs; after selecting text, run orvalis --replace-selection (bind a shortcut to it in the desktop's keyboard settings) to replace it</translation>
+        <translation>Converts text copied in other programs; after selecting text, run orvalis --replace-selection (bind a shortcut to it in the desktop&apos;s keyboard settings) to replace it</translation>
     </message>
     <message>
         <source>Wayland 桌面不让程序看到全局的 Ctrl 键；选中文字后运行 orvalis --show-reading（在桌面的键盘设置里绑定一个快捷键）显示它的读音</source>
-        <translation>A Wayland desktop does not let programs see the Ctrl key pressed elsewhere; after selecting text, run orvalis --show-reading (bind a shortcut to it in the desktop's keyboard settings) to show its reading</translation>
+        <translation>A Wayland desktop does not let programs see the Ctrl key pressed elsewhere; after selecting text, run orvalis --show-reading (bind a shortcut to it in the desktop&apos;s keyboard settings) to show its reading</translation>
     </message>
     <message>
         <source>Wayland 桌面不让程序看到全局的 Ctrl 键，这个桌面也不让程序读取选中的文字（数据控制协议第 2 版），屏幕抓词不能用</source>
@@ -86,7 +86,7 @@
     </message>
     <message>
         <source>Wayland 桌面不让程序占用全局快捷键；请在桌面的键盘设置里把 orvalis --replace-selection 绑定到一个快捷键</source>
-        <translation>A Wayland desktop does not let programs take a global shortcut; bind a shortcut to orvalis --replace-selection in the desktop's keyboard settings</translation>
+        <translation>A Wayland desktop does not let programs take a global shortcut; bind a shortcut to orvalis --replace-selection in the desktop&apos;s keyboard settings</translation>
     </message>
 </context>
 <context>
@@ -616,6 +616,14 @@
         <source>是否恢复上一分词前的内容?</source>
         <translation>Restore the text from before the last segmentation?</translation>
     </message>
+    <message>
+        <source>打印(&amp;R)...	Ctrl+P</source>
+        <translation>Print (&amp;R)...	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>打印预览(&amp;U)...</source>
+        <translation>Print preview (&amp;U)...</translation>
+    </message>
 </context>
 <context>
     <name>MainDialogConvert</name>
@@ -714,6 +722,13 @@ Continue?</translation>
     <message>
         <source>词组里有不能保存的字符!</source>
         <translation>The phrases contain characters that cannot be saved!</translation>
+    </message>
+</context>
+<context>
+    <name>PrintExport</name>
+    <message>
+        <source>打印失败!</source>
+        <translation>Printing failed!</translation>
     </message>
 </context>
 <context>

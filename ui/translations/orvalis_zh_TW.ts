@@ -616,6 +616,14 @@
         <source>是否恢复上一分词前的内容?</source>
         <translation>是否恢復上一分詞前的內容?</translation>
     </message>
+    <message>
+        <source>打印(&amp;R)...	Ctrl+P</source>
+        <translation>列印(&amp;R)...	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>打印预览(&amp;U)...</source>
+        <translation>預覽列印(&amp;U)...</translation>
+    </message>
 </context>
 <context>
     <name>MainDialogConvert</name>
@@ -714,6 +722,13 @@
     <message>
         <source>词组里有不能保存的字符!</source>
         <translation>片語裡有不能儲存的字元!</translation>
+    </message>
+</context>
+<context>
+    <name>PrintExport</name>
+    <message>
+        <source>打印失败!</source>
+        <translation>列印失敗!</translation>
     </message>
 </context>
 <context>
