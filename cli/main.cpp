@@ -209,50 +209,53 @@ void reportLists(orv::ConverterCore& core, std::uint32_t flags) {
     }
 }
 
-// The whole result of the input, for the exports that read it back line
-// pair by line pair. Each piece of input has its own placeholders: a result
-// of several pieces is put together as UTF-8 and taken back to GBK whole.
-std::optional<orv::GbkText> wholeResult(orv::ConverterCore& core, orv::cli::InputPieces& input,
-                                        std::uint32_t flags, orv::ConvertOptions convert) {
-    orv::GbkText piece;
-    orv::GbkText first;
-    std::string utf8;
-    std::size_t count = 0;
-    for (bool afterLine = false; input.next(piece); ++count, afterLine = input.endedLine()) {
-        convert.afterLineEnd = afterLine;
-        std::string converted = core.convert(piece.bytes, flags, convert);
-        if (count == 0) {
-            first.bytes = std::move(converted);
-            first.placeholders = std::move(piece.placeholders);
-            continue;
+// The result of the input piece by piece, for the exports that read it back
+// line pair by line pair: each piece of input converted as it is asked for,
+// with its own placeholders. A piece ends after a line end (but where a line
+// is longer than a piece), so that each holds whole line pairs. A read that
+// fails gives the export up.
+orv::NextResultPiece resultPieces(orv::ConverterCore& core, orv::cli::InputPieces& input,
+                                  std::uint32_t flags, orv::ConvertOptions& convert,
+                                  orv::GbkText& storage) {
+    return [&core, &input, flags, &convert, &storage,
+            afterLine = false](const orv::GbkText*& piece) mutable {
+        orv::GbkText in;
+        if (!input.next(in)) {
+            piece = nullptr;
+            if (input.error() != 0) errno = input.error();
+            return input.error() == 0;
         }
-        if (count == 1) utf8 = orv::gbkToUtf8(first.bytes, first.placeholders);
-        orv::appendGbkAsUtf8(converted, piece.placeholders, false, utf8);
-    }
-    if (input.error() != 0) return std::nullopt;
-    if (count <= 1) return first;
-    return orv::utf8ToGbk(utf8);
+        convert.afterLineEnd = afterLine;
+        afterLine = input.endedLine();
+        storage.bytes = core.convert(in.bytes, flags, convert);
+        storage.placeholders = std::move(in.placeholders);
+        piece = &storage;
+        return true;
+    };
 }
 
-// --html: the whole result read back into a ruby page, written to `path`.
-int writeHtmlPage(const orv::GbkText& result, std::uint32_t flags, const orv::ExportOptions& style,
-                  const std::string& path) {
-    const orv::StackedLayout layout = *orv::stackedLayout(flags);
-    const std::string page =
-        orv::rubyPageFileBytes(orv::makeRubyPage(result.bytes, layout, style), result.placeholders);
-    if (!orv::writeRubyPageFile(path, page))
+// --html: the result read back into a ruby page, written to `path` as it is
+// converted.
+int writeHtmlPage(const orv::NextResultPiece& result, std::uint32_t flags,
+                  const orv::ExportOptions& style, const std::string& path,
+                  const orv::cli::InputPieces& input) {
+    if (!orv::writeRubyPageFile(path, *orv::stackedLayout(flags), style, result) &&
+        input.error() == 0)
         return fail("cannot write " + path + ": " + std::strerror(errno), 1);
     return 0;
 }
 
-// --docx: the word-processor document of the whole result, the ruby page
-// taken in, or with --fields a phonetic-guide field per run.
-int writeDocument(const orv::GbkText& result, std::uint32_t flags, const orv::ExportOptions& style,
-                  const std::string& path, bool fields) {
+// --docx: the word-processor document of the result, the ruby page taken
+// in, or with --fields a phonetic-guide field per run; written as it is
+// converted.
+int writeDocument(const orv::NextResultPiece& result, std::uint32_t flags,
+                  const orv::ExportOptions& style, const std::string& path, bool fields,
+                  const orv::cli::InputPieces& input) {
     const orv::WordDocumentKind kind =
         fields ? orv::WordDocumentKind::wordFields : orv::WordDocumentKind::ruby;
-    if (!orv::writeWordDocument(kind, result, *orv::stackedLayout(flags), style, path))
-        return fail("cannot write " + path, 1);
+    if (!orv::writeWordDocument(kind, result, *orv::stackedLayout(flags), style, path) &&
+        input.error() == 0)
+        return fail("cannot write " + path + ": " + std::strerror(errno), 1);
     return 0;
 }
 
@@ -382,13 +385,13 @@ int main(int argc, char** argv) {
     std::size_t questionMarks = 0;
     if (toFile) {
         convert.keepPolyphoneChars = false;
-        if (const std::optional<orv::GbkText> result = wholeResult(core, input, flags, convert)) {
-            const orv::ExportOptions& style = core.settings().exportOptions;
-            status =
-                !options.htmlFile.empty()
-                    ? writeHtmlPage(*result, flags, style, options.htmlFile)
-                    : writeDocument(*result, flags, style, options.docxFile, options.docxFields);
-        }
+        orv::GbkText piece;
+        const orv::NextResultPiece result = resultPieces(core, input, flags, convert, piece);
+        const orv::ExportOptions& style = core.settings().exportOptions;
+        status =
+            !options.htmlFile.empty()
+                ? writeHtmlPage(result, flags, style, options.htmlFile, input)
+                : writeDocument(result, flags, style, options.docxFile, options.docxFields, input);
     } else {
         // Only marking needs the polyphonic characters met.
         convert.keepPolyphoneChars = (flags & orv::flag::markPolyphones) != 0;

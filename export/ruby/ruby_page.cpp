@@ -327,4 +327,64 @@ bool writeRubyPageFile(const std::filesystem::path& path, std::string_view bytes
     return replaceFileAtomically(path, bytes);
 }
 
+namespace {
+
+// The page's body handed on as the walk meets it: at the end of a line pair
+// once about kPieceSize bytes are waiting, in the file's UTF-8 and line ends.
+class PageStream final : public RubyWalkVisitor {
+  public:
+    static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+    PageStream(StackedLayout layout, int fd) : writer_(layout, gbk_), fd_(fd) {}
+
+    void setPlaceholders(const Placeholders& placeholders) { placeholders_ = &placeholders; }
+    void character(char c) override { writer_.character(c); }
+    void sameText(std::string_view text) override { writer_.sameText(text); }
+    void ruby(std::string_view hanzi, std::string_view reading) override {
+        writer_.ruby(hanzi, reading);
+    }
+    void pairEnd() override {
+        writer_.pairEnd();
+        if (gbk_.size() >= kPieceSize) flush();
+    }
+
+    // Writes what is waiting; false once a write has failed.
+    bool flush() {
+        if (written_ && !gbk_.empty())
+            written_ = writeWhole(fd_, toCrLf(gbkToUtf8(gbk_, *placeholders_)));
+        gbk_.clear();
+        return written_;
+    }
+    void append(std::string_view gbk) { gbk_ += gbk; }
+
+  private:
+    std::string gbk_;
+    BodyWriter writer_;
+    int fd_;
+    const Placeholders* placeholders_ = nullptr;
+    bool written_ = true;
+};
+
+}  // namespace
+
+bool writeRubyPageFile(const std::filesystem::path& path, StackedLayout layout,
+                       const ExportOptions& options, const NextResultPiece& next) {
+    return replaceFileAtomicallyWith(path, [&](int fd) {
+        const Placeholders none;
+        PageStream page(layout, fd);
+        page.setPlaceholders(none);
+        page.append(rubyStyleBlock(options, layout));
+        page.append("<p class=\"orvalis\">\n");
+        if (!writeWhole(fd, "\xEF\xBB\xBF") || !page.flush()) return false;
+        for (;;) {
+            const GbkText* piece = nullptr;
+            if (!next(piece)) return false;
+            if (!piece) return true;
+            page.setPlaceholders(piece->placeholders);
+            walkRubyPairs(piece->bytes, layout, page);
+            if (!page.flush()) return false;
+        }
+    });
+}
+
 }  // namespace orv

@@ -92,25 +92,22 @@ std::optional<Destination> destinationOf(const std::filesystem::path& target) {
     return Destination{ec ? target : std::move(real), false};
 }
 
-bool writeInPlace(const std::filesystem::path& path, std::string_view bytes,
-                  const WriteSome& writeSome) {
+bool writeInPlace(const std::filesystem::path& path, const FillFile& fill) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes, writeSome);
+    bool ok = fill(fd);
     int why = errno;
     if (::close(fd) != 0 && ok) ok = false, why = errno;
     errno = why;
     return ok;
 }
 
-bool replaceRegularFile(const std::filesystem::path& target, std::string_view bytes,
-                        const WriteSome& writeSome) {
+bool replaceRegularFile(const std::filesystem::path& target, const FillFile& fill) {
     const std::filesystem::path folder = target.parent_path();
     std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok =
-        ::fchmod(fd, modeFor(target)) == 0 && writeAll(fd, bytes, writeSome) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, modeFor(target)) == 0 && fill(fd) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) {
         if (BeforeRenameHook hook = beforeRename.load()) hook(temp.c_str());
@@ -130,15 +127,23 @@ bool replaceRegularFile(const std::filesystem::path& target, std::string_view by
 
 bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                            const WriteSome& writeSome) {
+    return replaceFileAtomicallyWith(target,
+                                     [&](int fd) { return writeAll(fd, bytes, writeSome); });
+}
+
+bool writeWhole(int fd, std::string_view bytes) {
+    return writeAll(fd, bytes, {});
+}
+
+bool replaceFileAtomicallyWith(const std::filesystem::path& target, const FillFile& fill) {
     const std::optional<Destination> to = destinationOf(target);
     if (!to) return false;
-    return to->inPlace ? writeInPlace(to->path, bytes, writeSome)
-                       : replaceRegularFile(to->path, bytes, writeSome);
+    return to->inPlace ? writeInPlace(to->path, fill) : replaceRegularFile(to->path, fill);
 }
 
 bool replaceOwnFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                               const WriteSome& writeSome) {
-    return replaceRegularFile(target, bytes, writeSome);
+    return replaceRegularFile(target, [&](int fd) { return writeAll(fd, bytes, writeSome); });
 }
 
 int outputRefusal(const std::filesystem::path& target) {

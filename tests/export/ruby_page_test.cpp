@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "export/word_export.h"
 #include "reading/conversion_flags.h"
@@ -336,6 +337,49 @@ TEST(RubyPageFile, WrittenWhole) {
     EXPECT_TRUE(writeRubyPageFile(path, "new page"));
     EXPECT_EQ(readFileBytes(path), "new page");
     EXPECT_FALSE(writeRubyPageFile(dir.path() / "no such folder" / "a.html", "x"));
+}
+
+// The page written as it is produced, from a result in pieces with
+// placeholders of their own (𠀀 and 😀 have no GBK code), as the command line
+// hands them on: the bytes of the page of the pieces joined. A result that
+// cannot be had to its end leaves the old file.
+TEST(RubyPageFile, WrittenPieceByPieceAsMadeWhole) {
+    TempDir dir;
+    const std::filesystem::path path = dir.path() / "Orvalis.html";
+    const struct {
+        StackedLayout layout;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {StackedLayout::readingAbove,
+         {"ni3 hao3 𠀀\r\n你  好   𠀀\r\n", "\r\n\r\n", "a <b> & 😀\r\na <b> & 😀\r\n",
+          "hao3 \r\n好"}},
+        {StackedLayout::hanziAbove, {"你  好   😀\r\nni3 hao3 😀\r\n", "世 𠀀\r\nshi4 𠀀\r\n"}},
+    };
+    ExportOptions options;
+    options.fontNameHz = "Noto \"Serif\"";
+    for (const auto& c : cases) {
+        std::vector<GbkText> pieces;
+        std::string joined;
+        for (const std::string& piece : c.pieces) {
+            pieces.push_back(utf8ToGbk(piece));
+            joined += piece;
+        }
+        auto next = [&pieces](std::size_t failAfter) -> NextResultPiece {
+            return [&pieces, failAfter, at = std::size_t{0}](const GbkText*& piece) mutable {
+                if (at == failAfter) return false;
+                piece = at < pieces.size() ? &pieces[at] : nullptr;
+                ++at;
+                return true;
+            };
+        };
+        ASSERT_TRUE(writeRubyPageFile(path, c.layout, options, next(SIZE_MAX)));
+        const std::string page = readFileBytes(path).value_or("");
+        EXPECT_EQ(page, rubyPageFileFromUtf8(joined, c.layout, options));
+        EXPECT_NE(page.find("😀"), std::string::npos);
+        EXPECT_NE(page.find("𠀀"), std::string::npos);
+        EXPECT_FALSE(writeRubyPageFile(path, c.layout, options, next(1)));
+        EXPECT_EQ(readFileBytes(path), page);
+    }
 }
 
 // Whole pages of a realistic result, compared with the files in golden/.

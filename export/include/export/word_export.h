@@ -41,7 +41,13 @@ Document wordDocument(WordDocumentKind kind, const GbkText& result, StackedLayou
 
 // The document of `kind` written to `path` as a .docx package (an existing
 // file stays whole when writing fails); false when it could not be written.
+// The document is written as it is built, never held whole.
 bool writeWordDocument(WordDocumentKind kind, const GbkText& result, StackedLayout layout,
+                       const ExportOptions& options, const std::filesystem::path& path);
+
+// As above, for a result handed on piece by piece by `next`, of which no
+// more than a piece is held: the same document as from the pieces joined.
+bool writeWordDocument(WordDocumentKind kind, const NextResultPiece& next, StackedLayout layout,
                        const ExportOptions& options, const std::filesystem::path& path);
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,12 @@ class RubyWalkVisitor {
 // ruby(好, hao3), pairEnd().
 void walkRubyPairs(std::string_view resultGbk, StackedLayout layout, RubyWalkVisitor& visitor);
 
+// A result handed on piece by piece, for writers that never hold it whole:
+// each call sets `piece` to the next piece (whole line pairs, with
+// placeholders of its own) or to null at the end, and returns false when
+// the result cannot be had, which gives the writing up.
+using NextResultPiece = std::function<bool(const GbkText*& piece)>;
+
 // The body: "<p class="orvalis">" and one ruby item per run of characters
 // with its reading, "<br>" after every line pair whose reading line is not
 // blank. Text of the result is written with <, > and & as entities.
@@ -102,5 +109,12 @@ std::string rubyPageFileFromUtf8(std::string_view resultUtf8, StackedLayout layo
 // Replaces the file at `path` by `bytes` in one step; false when it cannot
 // be written (an existing file then stays as it was).
 bool writeRubyPageFile(const std::filesystem::path& path, std::string_view bytes);
+
+// The page of a result handed on by `next`, written to `path` in one step
+// as it is produced: the bytes of rubyPageFileBytes(makeRubyPage(...)) for a
+// result of one piece, with the memory of a few line pairs held, however
+// long the result.
+bool writeRubyPageFile(const std::filesystem::path& path, StackedLayout layout,
+                       const ExportOptions& options, const NextResultPiece& next);
 
 }  // namespace orv
