@@ -239,7 +239,8 @@ orv::NextResultPiece resultPieces(orv::ConverterCore& core, orv::cli::InputPiece
 int writeHtmlPage(const orv::NextResultPiece& result, std::uint32_t flags,
                   const orv::ExportOptions& style, const std::string& path,
                   const orv::cli::InputPieces& input) {
-    if (!orv::writeRubyPageFile(path, *orv::stackedLayout(flags), style, result) &&
+    if (!orv::writeRubyPageFile(path, *orv::stackedLayout(flags), style, result,
+                                (flags & orv::flag::segmentation) != 0) &&
         input.error() == 0)
         return fail("cannot write " + path + ": " + std::strerror(errno), 1);
     return 0;
@@ -253,7 +254,8 @@ int writeDocument(const orv::NextResultPiece& result, std::uint32_t flags,
                   const orv::cli::InputPieces& input) {
     const orv::WordDocumentKind kind =
         fields ? orv::WordDocumentKind::wordFields : orv::WordDocumentKind::ruby;
-    if (!orv::writeWordDocument(kind, result, *orv::stackedLayout(flags), style, path) &&
+    if (!orv::writeWordDocument(kind, result, *orv::stackedLayout(flags), style, path,
+                                (flags & orv::flag::segmentation) != 0) &&
         input.error() == 0)
         return fail("cannot write " + path + ": " + std::strerror(errno), 1);
     return 0;

@@ -307,7 +307,7 @@ std::unique_ptr<DocumentWalk> documentWalk(WordDocumentKind kind, Document& docu
 // Builds the document of `kind` from every piece `next` hands on, calling
 // `pairDone` after each line pair; false when `next` or `pairDone` fails.
 bool buildWordDocument(WordDocumentKind kind, const NextResultPiece& next, StackedLayout layout,
-                       const ExportOptions& given, Document& document,
+                       bool segmented, const ExportOptions& given, Document& document,
                        const std::function<bool()>& pairDone) {
     // Sizes and colours no document can hold become the defaults here, once.
     const ExportOptions options = usableExportOptions(given);
@@ -318,7 +318,7 @@ bool buildWordDocument(WordDocumentKind kind, const NextResultPiece& next, Stack
         if (!next(piece)) return false;
         if (!piece) return walkWithEnds.ok();
         walk->setPlaceholders(piece->placeholders);
-        walkRubyPairs(piece->bytes, layout, walkWithEnds);
+        walkRubyPairs(piece->bytes, layout, walkWithEnds, segmented);
         if (!walkWithEnds.ok()) return false;
     }
 }
@@ -334,22 +334,25 @@ NextResultPiece onePiece(const GbkText& result) {
 }  // namespace
 
 Document wordDocument(WordDocumentKind kind, const GbkText& result, StackedLayout layout,
-                      const ExportOptions& options) {
+                      const ExportOptions& options, bool segmented) {
     Document document;
-    buildWordDocument(kind, onePiece(result), layout, options, document, [] { return true; });
+    buildWordDocument(kind, onePiece(result), layout, segmented, options, document,
+                      [] { return true; });
     return document;
 }
 
 bool writeWordDocument(WordDocumentKind kind, const GbkText& result, StackedLayout layout,
-                       const ExportOptions& options, const std::filesystem::path& path) {
-    return writeWordDocument(kind, onePiece(result), layout, options, path);
+                       const ExportOptions& options, const std::filesystem::path& path,
+                       bool segmented) {
+    return writeWordDocument(kind, onePiece(result), layout, options, path, segmented);
 }
 
 bool writeWordDocument(WordDocumentKind kind, const NextResultPiece& next, StackedLayout layout,
-                       const ExportOptions& options, const std::filesystem::path& path) {
+                       const ExportOptions& options, const std::filesystem::path& path,
+                       bool segmented) {
     return writeDocx(
         [&](Document& document, const std::function<bool()>& flush) {
-            return buildWordDocument(kind, next, layout, options, document, flush);
+            return buildWordDocument(kind, next, layout, segmented, options, document, flush);
         },
         path);
 }

@@ -109,6 +109,49 @@ TEST(RubyBody, ReadingAboveHanzi) {
         });
 }
 
+// A segmented text (flag::segmentation) is laid out word by word with no
+// blank after a word: every blank after one is the text's own (segmentation
+// puts one between neighbouring words and keeps the text's), and only the
+// blank before a word that follows other text is the layout's. The results
+// are the layouts of "I love 中国 very", "I love中国very" (segmented as
+// "I love中国 very"), "我们 走吧" and "我爱中国 very" with tone digits.
+TEST(RubyBody, SegmentedWordsKeepTheBlanksAfterThem) {
+    const struct {
+        const char* id;
+        StackedLayout layout;
+        std::string result;
+        std::string expected;  // after the opening paragraph tag
+    } cases[] = {
+        {"blank after a word before text", StackedLayout::readingAbove,
+         "I love  zhong1guo2 very\r\nI love  中国       very\r\n",
+         "I love " + ruby("中国", "zhong1guo2") + " very<br>\n"},
+        {"no blank before a word after text", StackedLayout::readingAbove,
+         "I love zhong1guo2 very\r\nI love 中国       very\r\n",
+         "I love" + ruby("中国", "zhong1guo2") + " very<br>\n"},
+        {"words after words", StackedLayout::readingAbove,
+         "wo3men5  zou3  ba5\r\n我们     走    吧 \r\n",
+         ruby("我们", "wo3men5") + " " + ruby("走", "zou3") + " " + ruby("吧", "ba5") + "<br>\n"},
+        {"a word shorter than its reading", StackedLayout::readingAbove,
+         "wo3  ai4  zhong1guo2 very\r\n我   爱   中国       very\r\n",
+         ruby("我", "wo3") + " " + ruby("爱", "ai4") + " " + ruby("中国", "zhong1guo2") +
+             " very<br>\n"},
+        {"hanzi above", StackedLayout::hanziAbove,
+         "I love  中国       very\r\nI love  zhong1guo2 very\r\n",
+         "I love " + ruby("zhong1guo2", "中国") + " very<br>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const GbkText result = utf8ToGbk(c.result);
+        EXPECT_EQ(gbkToUtf8(rubyBody(result.bytes, c.layout, true)), kParagraph + c.expected);
+    }
+    // The documents read the pairs through the same walk.
+    const Document document = wordDocument(WordDocumentKind::ruby, utf8ToGbk(cases[0].result),
+                                           StackedLayout::readingAbove, ExportOptions{}, true);
+    const auto* after = std::get_if<TextRun>(&document.paragraphs[0].inlines.back());
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->text, " very");
+}
+
 TEST(RubyBody, HanziAbovePinyinTakesTheReadingAsBase) {
     runBodyCases(StackedLayout::hanziAbove, {
                                                 {"worked pair", "你  好\r\nni3 hao3\r\n",

@@ -11,6 +11,7 @@
 #include "exports/export_prompts.h"
 #include "main/control_ids.h"
 #include "main/main_dialog.h"
+#include "reading/conversion_flags.h"
 #include "ruby/ruby_page.h"
 #include "widgets/box_text.h"
 #include "widgets/prompts.h"
@@ -45,7 +46,8 @@ HtmlExportOutcome runHtmlExport(QWidget* parent, const QString& resultText, std:
 
     const GbkText result = engineTextFromBox(resultText);
     const RubyPage page =
-        makeRubyPage(result.bytes, *stackedLayout(flags), core.settings().exportOptions);
+        makeRubyPage(result.bytes, *stackedLayout(flags), core.settings().exportOptions,
+                     (flags & flag::segmentation) != 0);
     const QByteArray name = QFile::encodeName(path);
     if (!writeRubyPageFile(std::string(name.constData(), std::size_t(name.size())),
                            rubyPageFileBytes(page, result.placeholders))) {

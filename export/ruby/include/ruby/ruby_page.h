@@ -80,8 +80,11 @@ class RubyWalkVisitor {
 
 // Walks `resultGbk` line pair by line pair: the pairs are read as the
 // body below reads them. "ni3 hao3" over "你  好" gives ruby(你, ni3),
-// ruby(好, hao3), pairEnd().
-void walkRubyPairs(std::string_view resultGbk, StackedLayout layout, RubyWalkVisitor& visitor);
+// ruby(好, hao3), pairEnd(). `segmented`: the result of a text split into
+// words (flag::segmentation), where the layout puts no blank after a word,
+// so that every blank after one is the text's own.
+void walkRubyPairs(std::string_view resultGbk, StackedLayout layout, RubyWalkVisitor& visitor,
+                   bool segmented = false);
 
 // A result handed on piece by piece, for writers that never hold it whole:
 // each call sets `piece` to the next piece (whole line pairs, with
@@ -92,10 +95,10 @@ using NextResultPiece = std::function<bool(const GbkText*& piece)>;
 // The body: "<p class="orvalis">" and one ruby item per run of characters
 // with its reading, "<br>" after every line pair whose reading line is not
 // blank. Text of the result is written with <, > and & as entities.
-std::string rubyBody(std::string_view resultGbk, StackedLayout layout);
+std::string rubyBody(std::string_view resultGbk, StackedLayout layout, bool segmented = false);
 
 RubyPage makeRubyPage(std::string_view resultGbk, StackedLayout layout,
-                      const ExportOptions& options);
+                      const ExportOptions& options, bool segmented = false);
 
 // The file's bytes: a UTF-8 byte-order mark, then the style block and the
 // body in UTF-8 (`placeholders` restored to the characters outside GBK they
@@ -104,7 +107,7 @@ std::string rubyPageFileBytes(const RubyPage& page, const Placeholders& placehol
 
 // The whole file from a result in UTF-8 (as a text box holds it).
 std::string rubyPageFileFromUtf8(std::string_view resultUtf8, StackedLayout layout,
-                                 const ExportOptions& options);
+                                 const ExportOptions& options, bool segmented = false);
 
 // Replaces the file at `path` by `bytes` in one step; false when it cannot
 // be written (an existing file then stays as it was).
@@ -115,6 +118,7 @@ bool writeRubyPageFile(const std::filesystem::path& path, std::string_view bytes
 // result of one piece, with the memory of a few line pairs held, however
 // long the result.
 bool writeRubyPageFile(const std::filesystem::path& path, StackedLayout layout,
-                       const ExportOptions& options, const NextResultPiece& next);
+                       const ExportOptions& options, const NextResultPiece& next,
+                       bool segmented = false);
 
 }  // namespace orv
