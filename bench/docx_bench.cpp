@@ -5,8 +5,9 @@
 // target: the 1 MB input's document in under 2 s either way.
 //
 // Memory: "peak_MB" is the process's peak resident size after the run; the
-// sizes run in ascending order, so the peaks of the three sizes show how
-// the memory grows with the input.
+// sizes run in ascending order, so the peaks of the three sizes show what
+// the export adds to the result it is given (the document is written as it
+// is built; bench/export-memory.sh measures whole processes on long inputs).
 #include <sys/resource.h>
 
 #include <benchmark/benchmark.h>

@@ -210,9 +210,9 @@ void reportLists(orv::ConverterCore& core, std::uint32_t flags) {
     }
 }
 
-// The whole result of the input, for the exports that read it back line
-// pair by line pair. Each piece of input has its own placeholders: a result
-// of several pieces is put together as UTF-8 and taken back to GBK whole.
+// The whole result of the input, for the typeset pages. Each piece of input
+// has its own placeholders: a result of several pieces is put together as
+// UTF-8 and taken back to GBK whole.
 std::optional<orv::GbkText> wholeResult(orv::ConverterCore& core, orv::cli::InputPieces& input,
                                         std::uint32_t flags, orv::ConvertOptions convert) {
     orv::GbkText piece;
@@ -235,26 +235,55 @@ std::optional<orv::GbkText> wholeResult(orv::ConverterCore& core, orv::cli::Inpu
     return orv::utf8ToGbk(utf8);
 }
 
-// --html: the whole result read back into a ruby page, written to `path`.
-int writeHtmlPage(const orv::GbkText& result, std::uint32_t flags, const orv::ExportOptions& style,
-                  const std::string& path) {
-    const orv::StackedLayout layout = *orv::stackedLayout(flags);
-    const std::string page =
-        orv::rubyPageFileBytes(orv::makeRubyPage(result.bytes, layout, style), result.placeholders);
-    if (const orv::WriteResult written = orv::writeRubyPageFile(path, page); !written)
+// The result of the input piece by piece, for the exports that read it back
+// line pair by line pair: each piece of input converted as it is asked for,
+// with its own placeholders. A piece ends after a line end (but where a line
+// is longer than a piece), so that each holds whole line pairs. A read that
+// fails gives the export up.
+orv::NextResultPiece resultPieces(orv::ConverterCore& core, orv::cli::InputPieces& input,
+                                  std::uint32_t flags, orv::ConvertOptions& convert,
+                                  orv::GbkText& storage) {
+    return [&core, &input, flags, &convert, &storage,
+            afterLine = false](const orv::GbkText*& piece) mutable {
+        orv::GbkText in;
+        if (!input.next(in)) {
+            piece = nullptr;
+            return input.error() == 0;
+        }
+        convert.afterLineEnd = afterLine;
+        afterLine = input.endedLine();
+        storage.bytes = core.convert(in.bytes, flags, convert);
+        storage.placeholders = std::move(in.placeholders);
+        piece = &storage;
+        return true;
+    };
+}
+
+// --html: the result read back into a ruby page, written to `path` as it is
+// converted. A failed read is reported as such, not as a write.
+int writeHtmlPage(const orv::NextResultPiece& result, std::uint32_t flags,
+                  const orv::ExportOptions& style, const std::string& path,
+                  const orv::cli::InputPieces& input) {
+    const orv::WriteResult written = orv::writeRubyPageFile(
+        path, *orv::stackedLayout(flags), style, result, (flags & orv::flag::segmentation) != 0);
+    if (!written && input.error() == 0)
         return fail("cannot write " + path + ": " + written.error.message(), 1);
     return 0;
 }
 
-// --docx: the word-processor document of the whole result, the ruby page
-// taken in, or with --fields a phonetic-guide field per run.
-int writeDocument(const orv::GbkText& result, std::uint32_t flags, const orv::ExportOptions& style,
-                  const std::string& path, bool fields) {
+// --docx: the word-processor document of the result, the ruby page taken
+// in, or with --fields a phonetic-guide field per run; written as it is
+// converted.
+int writeDocument(const orv::NextResultPiece& result, std::uint32_t flags,
+                  const orv::ExportOptions& style, const std::string& path, bool fields,
+                  const orv::cli::InputPieces& input) {
     const orv::WordDocumentKind kind =
         fields ? orv::WordDocumentKind::wordFields : orv::WordDocumentKind::ruby;
     const orv::WriteResult written =
-        orv::writeWordDocument(kind, result, *orv::stackedLayout(flags), style, path);
-    if (!written) return fail("cannot write " + path + ": " + written.error.message(), 1);
+        orv::writeWordDocument(kind, result, *orv::stackedLayout(flags), style, path,
+                               (flags & orv::flag::segmentation) != 0);
+    if (!written && input.error() == 0)
+        return fail("cannot write " + path + ": " + written.error.message(), 1);
     return 0;
 }
 
@@ -386,18 +415,21 @@ int main(int argc, char** argv) {
     std::size_t questionMarks = 0;
     if (toFile) {
         convert.keepPolyphoneChars = false;
-        if (const std::optional<orv::GbkText> result = wholeResult(core, input, flags, convert)) {
-            const orv::ExportOptions& style = core.settings().exportOptions;
-            if (!options.pdfFile.empty()) {
+        const orv::ExportOptions& style = core.settings().exportOptions;
+        if (!options.pdfFile.empty()) {
+            if (const std::optional<orv::GbkText> result =
+                    wholeResult(core, input, flags, convert)) {
                 if (const std::string why = orv::cli::writePdf(*result, flags, style, options);
                     !why.empty())
                     status = fail("cannot write " + options.pdfFile + ": " + why, 1);
-            } else {
-                status = !options.htmlFile.empty()
-                             ? writeHtmlPage(*result, flags, style, options.htmlFile)
-                             : writeDocument(*result, flags, style, options.docxFile,
-                                             options.docxFields);
             }
+        } else {
+            orv::GbkText piece;
+            const orv::NextResultPiece result = resultPieces(core, input, flags, convert, piece);
+            status = !options.htmlFile.empty()
+                         ? writeHtmlPage(result, flags, style, options.htmlFile, input)
+                         : writeDocument(result, flags, style, options.docxFile, options.docxFields,
+                                         input);
         }
     } else {
         // Only marking needs the polyphonic characters met.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "docx/docx_writer.h"
@@ -99,26 +101,37 @@ std::string collapsed(std::string_view s) {
     return out;
 }
 
+// A walk into a document, the text's placeholders those of the piece of
+// the result being walked.
+class DocumentWalk : public RubyWalkVisitor {
+  public:
+    void setPlaceholders(const Placeholders& placeholders) { placeholders_ = &placeholders; }
+
+  protected:
+    std::string utf8(std::string_view gbk) const { return gbkToUtf8(gbk, *placeholders_); }
+
+  private:
+    const Placeholders* placeholders_ = nullptr;
+};
+
 // The ruby page taken into a document: every ruby item a ruby run, the
 // text between items in the paragraph's format, the line break after a
 // pair a new paragraph. Blanks between items read as one blank, as an
 // HTML reader reads them; none opens a paragraph.
-class RubyDocumentWalk final : public RubyWalkVisitor {
+class RubyDocumentWalk final : public DocumentWalk {
   public:
-    RubyDocumentWalk(Document& document, StackedLayout layout, const ExportOptions& options,
-                     const Placeholders& placeholders)
+    RubyDocumentWalk(Document& document, StackedLayout layout, const ExportOptions& options)
         : doc_(document),
           layout_(layout),
           formats_(rubyFormats(layout, options)),
-          align_(rubyAlign(options.alignMode)),
-          placeholders_(placeholders) {}
+          align_(rubyAlign(options.alignMode)) {}
 
-    void character(char c) override { text(gbkToUtf8(std::string_view(&c, 1), placeholders_)); }
-    void sameText(std::string_view t) override { text(gbkToUtf8(t, placeholders_)); }
+    void character(char c) override { text(utf8(std::string_view(&c, 1))); }
+    void sameText(std::string_view t) override { text(utf8(t)); }
     void ruby(std::string_view hanzi, std::string_view reading) override {
         const bool readingAbove = layout_ == StackedLayout::readingAbove;
-        std::string base = collapsed(gbkToUtf8(readingAbove ? hanzi : reading, placeholders_));
-        std::string over = collapsed(gbkToUtf8(readingAbove ? reading : hanzi, placeholders_));
+        std::string base = collapsed(utf8(readingAbove ? hanzi : reading));
+        std::string over = collapsed(utf8(readingAbove ? reading : hanzi));
         if (!base.empty() || !over.empty()) {
             blankIfPending();
             current().inlines.emplace_back(RubyRun{std::move(base), formats_.base, std::move(over),
@@ -160,33 +173,25 @@ class RubyDocumentWalk final : public RubyWalkVisitor {
     StackedLayout layout_;
     RubyFormats formats_;
     RubyAlign align_;
-    const Placeholders& placeholders_;
     bool pendingBlank_ = true;
 };
 
 // The field documents: text typed as it is, a field for every ruby item
 // (with a blank after it when "加入空格" is on), a new paragraph after
 // every pair; all of it in one format.
-class FieldDocumentWalk final : public RubyWalkVisitor {
+class FieldDocumentWalk final : public DocumentWalk {
   public:
     FieldDocumentWalk(Document& document, StackedLayout layout, const ExportOptions& options,
-                      RunFormat format, const Placeholders& placeholders)
-        : doc_(document),
-          layout_(layout),
-          options_(options),
-          format_(std::move(format)),
-          placeholders_(placeholders) {}
+                      RunFormat format)
+        : doc_(document), layout_(layout), options_(options), format_(std::move(format)) {}
 
     void character(char c) override {
-        current().appendText(gbkToUtf8(std::string_view(&c, 1), placeholders_), format_);
+        current().appendText(utf8(std::string_view(&c, 1)), format_);
     }
-    void sameText(std::string_view t) override {
-        current().appendText(gbkToUtf8(t, placeholders_), format_);
-    }
+    void sameText(std::string_view t) override { current().appendText(utf8(t), format_); }
     void ruby(std::string_view hanzi, std::string_view reading) override {
         current().inlines.emplace_back(
-            FieldRun{gbkToUtf8(phoneticFieldCode(hanzi, reading, layout_, options_), placeholders_),
-                     format_});
+            FieldRun{utf8(phoneticFieldCode(hanzi, reading, layout_, options_)), format_});
         if (options_.addSpace) current().appendText(" ", format_);
     }
     void pairEnd() override { doc_.paragraphs.emplace_back(); }
@@ -198,7 +203,29 @@ class FieldDocumentWalk final : public RubyWalkVisitor {
     StackedLayout layout_;
     const ExportOptions& options_;
     RunFormat format_;
-    const Placeholders& placeholders_;
+};
+
+// Calls `pairDone` after every line pair the walk meets, until it fails.
+class PairEnds final : public RubyWalkVisitor {
+  public:
+    PairEnds(RubyWalkVisitor& walk, const std::function<bool()>& pairDone)
+        : walk_(walk), pairDone_(pairDone) {}
+
+    void character(char c) override { walk_.character(c); }
+    void sameText(std::string_view t) override { walk_.sameText(t); }
+    void ruby(std::string_view hanzi, std::string_view reading) override {
+        walk_.ruby(hanzi, reading);
+    }
+    void pairEnd() override {
+        walk_.pairEnd();
+        ok_ = ok_ && pairDone_();
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    RubyWalkVisitor& walk_;
+    const std::function<bool()>& pairDone_;
+    bool ok_ = true;
 };
 
 // The field code's font: a double quote would end the quoted name early.
@@ -250,42 +277,84 @@ std::string phoneticFieldCode(std::string_view hanzi, std::string_view reading,
     return code;
 }
 
-Document wordDocument(WordDocumentKind kind, const GbkText& result, StackedLayout layout,
-                      const ExportOptions& given) {
-    // Sizes and colours no document can hold become the defaults here, once.
-    const ExportOptions options = usableExportOptions(given);
-    Document document;
+namespace {
+
+// The walk of `kind` into `document`.
+std::unique_ptr<DocumentWalk> documentWalk(WordDocumentKind kind, Document& document,
+                                           StackedLayout layout, const ExportOptions& options) {
     switch (kind) {
-        case WordDocumentKind::ruby: {
-            RubyDocumentWalk walk(document, layout, options, result.placeholders);
-            walkRubyPairs(result.bytes, layout, walk);
-            break;
-        }
+        case WordDocumentKind::ruby:
+            return std::make_unique<RubyDocumentWalk>(document, layout, options);
         case WordDocumentKind::wordFields: {
             const Style lower = lowerStyle(layout, options);
-            const RunFormat format{gbkToUtf8(lower.font), fontSize(lower.size).value_or(0),
-                                   kAutomaticColour};
+            RunFormat format{gbkToUtf8(lower.font), fontSize(lower.size).value_or(0),
+                             kAutomaticColour};
             // The document opens with a blank in that format, which the
             // first line goes on from.
             document.paragraphs.back().appendText(" ", format);
-            FieldDocumentWalk walk(document, layout, options, format, result.placeholders);
-            walkRubyPairs(result.bytes, layout, walk);
-            break;
+            return std::make_unique<FieldDocumentWalk>(document, layout, options,
+                                                       std::move(format));
         }
-        case WordDocumentKind::wpsFields: {
-            const RunFormat format{gbkToUtf8(options.fontNameHz), wholePoints(options.fontSizeHz),
-                                   kAutomaticColour};
-            FieldDocumentWalk walk(document, layout, options, format, result.placeholders);
-            walkRubyPairs(result.bytes, layout, walk);
-            break;
-        }
+        case WordDocumentKind::wpsFields:
+            return std::make_unique<FieldDocumentWalk>(
+                document, layout, options,
+                RunFormat{gbkToUtf8(options.fontNameHz), wholePoints(options.fontSizeHz),
+                          kAutomaticColour});
     }
+    return nullptr;
+}
+
+// Builds the document of `kind` from every piece `next` hands on, calling
+// `pairDone` after each line pair; false when `next` or `pairDone` fails.
+bool buildWordDocument(WordDocumentKind kind, const NextResultPiece& next, StackedLayout layout,
+                       bool segmented, const ExportOptions& given, Document& document,
+                       const std::function<bool()>& pairDone) {
+    // Sizes and colours no document can hold become the defaults here, once.
+    const ExportOptions options = usableExportOptions(given);
+    const std::unique_ptr<DocumentWalk> walk = documentWalk(kind, document, layout, options);
+    PairEnds walkWithEnds(*walk, pairDone);
+    for (;;) {
+        const GbkText* piece = nullptr;
+        if (!next(piece)) return false;
+        if (!piece) return walkWithEnds.ok();
+        walk->setPlaceholders(piece->placeholders);
+        walkRubyPairs(piece->bytes, layout, walkWithEnds, segmented);
+        if (!walkWithEnds.ok()) return false;
+    }
+}
+
+NextResultPiece onePiece(const GbkText& result) {
+    return [&result, handed = false](const GbkText*& piece) mutable {
+        piece = handed ? nullptr : &result;
+        handed = true;
+        return true;
+    };
+}
+
+}  // namespace
+
+Document wordDocument(WordDocumentKind kind, const GbkText& result, StackedLayout layout,
+                      const ExportOptions& options, bool segmented) {
+    Document document;
+    buildWordDocument(kind, onePiece(result), layout, segmented, options, document,
+                      [] { return true; });
     return document;
 }
 
 WriteResult writeWordDocument(WordDocumentKind kind, const GbkText& result, StackedLayout layout,
-                              const ExportOptions& options, const std::filesystem::path& path) {
-    return writeDocx(wordDocument(kind, result, layout, options), path);
+                              const ExportOptions& options, const std::filesystem::path& path,
+                              bool segmented) {
+    return writeWordDocument(kind, onePiece(result), layout, options, path, segmented);
+}
+
+WriteResult writeWordDocument(WordDocumentKind kind, const NextResultPiece& next,
+                              StackedLayout layout, const ExportOptions& options,
+                              const std::filesystem::path& path, bool segmented) {
+    return writeDocx(
+        [&](Document& document, const std::function<bool()>& flush) {
+            return buildWordDocument(kind, next, layout, segmented, options, document, flush);
+        },
+        path);
 }
 
 }  // namespace orv

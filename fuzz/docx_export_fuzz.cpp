@@ -91,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.fontNamePy = std::string(in.text(16));
     options.fontSizeHz = static_cast<float>(in.byte()) / 2;
     options.fontSizePy = static_cast<float>(in.byte()) / 2;
+    const bool segmented = (in.byte() & 1) != 0;
     orv::GbkText result;
     result.bytes = std::string(in.rest());
     static const orv::TempDir dir;
@@ -98,18 +99,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr orv::WordDocumentKind kinds[] = {orv::WordDocumentKind::ruby,
                                                orv::WordDocumentKind::wordFields,
                                                orv::WordDocumentKind::wpsFields};
-    for (orv::WordDocumentKind kind : kinds) {
-        const orv::Document document = orv::wordDocument(kind, result, layout, options);
-        check(!document.paragraphs.empty());
-        check(orv::fuzz::wellFormedXml(orv::documentXml(document)));
-    }
     // One package per input, of the kind the switches pick: writing is slow.
     const orv::WordDocumentKind kind = kinds[(switches >> 5) % 3];
-    check(static_cast<bool>(orv::writeWordDocument(kind, result, layout, options, file)));
+    std::string mainPart;
+    for (orv::WordDocumentKind k : kinds) {
+        const orv::Document document = orv::wordDocument(k, result, layout, options, segmented);
+        check(!document.paragraphs.empty());
+        std::string xml = orv::documentXml(document);
+        check(orv::fuzz::wellFormedXml(xml));
+        if (k == kind) mainPart = std::move(xml);
+    }
+    // Written as it is built, the package's main part is the document built
+    // whole.
+    check(
+        static_cast<bool>(orv::writeWordDocument(kind, result, layout, options, file, segmented)));
     for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
                              "word/_rels/document.xml.rels", "word/styles.xml"}) {
         const std::optional<std::string> xml = orv::zipEntry(file, part);
         check(xml && orv::fuzz::wellFormedXml(*xml));
     }
+    check(orv::zipEntry(file, "word/document.xml") == mainPart);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "reading/conversion_flags.h"
 #include "ruby/html_clipboard.h"
 #include "ruby/ruby_page.h"
+#include "temp_dir.h"
+#include "text/file_bytes.h"
 #include "text/gbk.h"
 
 namespace {
@@ -96,9 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const orv::StackedLayout layout =
         mode & 1 ? orv::StackedLayout::hanziAbove : orv::StackedLayout::readingAbove;
 
+    // A segmented result keeps every blank after a word: the same checks hold.
+    const bool segmented = (mode & 32) != 0;
     Checks checks;
-    orv::walkRubyPairs(result, layout, checks);
-    const orv::RubyPage page = orv::makeRubyPage(result, layout, options);
+    orv::walkRubyPairs(result, layout, checks, segmented);
+    const orv::RubyPage page = orv::makeRubyPage(result, layout, options, segmented);
     checkOwnMarkup(page.body, {"<p class=\"orvalis\">", "<ruby><rb>", "</rb><rp>(</rp><rt>",
                                "</rt><rp>)</rp></ruby>", "<br>"});
     // Whatever the font names, the style block read as UTF-8 holds, outside
@@ -118,6 +123,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file.starts_with("\xEF\xBB\xBF") || !orv::isValidUtf8(file)) __builtin_trap();
     for (std::size_t lf = file.find('\n'); lf != std::string::npos; lf = file.find('\n', lf + 1))
         if (lf == 0 || file[lf - 1] != '\r') __builtin_trap();
+    if (mode & 64) {
+        // Written as it is produced, the file holds the page made whole.
+        static const orv::TempDir dir;
+        const std::filesystem::path path = dir.path() / "page.html";
+        const orv::GbkText whole{std::string(result), {}};
+        bool handed = false;
+        const auto next = [&](const orv::GbkText*& piece) {
+            piece = handed ? nullptr : &whole;
+            handed = true;
+            return true;
+        };
+        if (!orv::writeRubyPageFile(path, layout, options, next, segmented) ||
+            orv::readFileBytes(path) != file)
+            __builtin_trap();
+    }
 
     // The same result as a text box holds it, through the clipboard's page.
     const std::string utf8 = orv::gbkToUtf8(result);

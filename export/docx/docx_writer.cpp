@@ -1,14 +1,19 @@
 #include "docx/docx_writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <memory>
-#include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/system/atomic_file.h"
 
@@ -25,9 +30,6 @@ void Paragraph::appendText(std::string_view text, const RunFormat& format) {
 }
 
 namespace {
-
-constexpr std::string_view kNamespace =
-    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
 
 // The length of the well-formed UTF-8 character at `i`, 0 when the bytes
 // there are none (a stray byte, an overlong or cut sequence, a surrogate).
@@ -209,39 +211,16 @@ void appendInline(const Inline& item, std::string& out) {
     }
 }
 
-// An upper bound of the main part's size for the usual runs, so that the
-// text is built in one buffer instead of being copied as it grows.
-std::size_t expectedSize(const Document& document) {
-    std::size_t size = 512;
-    for (const Paragraph& p : document.paragraphs) {
-        size += 16;
-        for (const Inline& item : p.inlines) {
-            if (const auto* text = std::get_if<TextRun>(&item)) {
-                size += 96 + text->text.size();
-            } else if (const auto* field = std::get_if<FieldRun>(&item)) {
-                size += 384 + field->code.size();
-            } else if (const auto* ruby = std::get_if<RubyRun>(&item)) {
-                size += 448 + ruby->base.size() + ruby->ruby.size();
-            }
-        }
-    }
-    return size;
-}
+constexpr std::string_view kMainPartHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document "
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+constexpr std::string_view kMainPartTail = "</w:body></w:document>\n";
 
-std::string mainPart(const Document& document) {
-    std::string xml;
-    xml.reserve(expectedSize(document));
-    xml += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document ";
-    xml += kNamespace;
-    xml += "><w:body>";
-    for (const Paragraph& p : document.paragraphs) {
-        xml += "<w:p>";
-        for (const Inline& item : p.inlines)
-            appendInline(item, xml);
-        xml += "</w:p>\n";
-    }
-    xml += "</w:body></w:document>\n";
-    return xml;
+void appendParagraph(const Paragraph& p, std::string& xml) {
+    xml += "<w:p>";
+    for (const Inline& item : p.inlines)
+        appendInline(item, xml);
+    xml += "</w:p>\n";
 }
 
 constexpr std::string_view kContentTypes =
@@ -271,77 +250,350 @@ constexpr std::string_view kDocumentRelationships =
     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
     "Target=\"styles.xml\"/></Relationships>\n";
 
-bool addEntry(zip_t* archive, const char* name, std::string_view bytes) {
-    zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-    if (!source) return false;
+// The part's index, -1 when it could not be added (`source` is then freed).
+zip_int64_t addEntry(zip_t* archive, const char* name, zip_source_t* source) {
+    if (!source) return -1;
     const zip_int64_t index =
         zip_file_add(archive, name, source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(source);
+    if (index < 0) zip_source_free(source);
+    return index;
+}
+
+// A small fixed part, compressed by libzip at its fastest level.
+zip_int64_t addEntry(zip_t* archive, const char* name, std::string_view bytes) {
+    const zip_int64_t index =
+        addEntry(archive, name, zip_source_buffer(archive, bytes.data(), bytes.size(), 0));
+    if (index >= 0)
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+    return index;
+}
+
+// An unnamed file for the package's scratch bytes: gone when closed, or
+// when the process ends however it ends. Under TMPDIR, -1 (errno set) when
+// none can be made.
+int scratchFile() {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    const std::string dir = ec ? std::string("/tmp") : folder.string();
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+    std::string name = dir + "/orvalis-docx.XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+    return fd;
+}
+
+// The main part, deflated as it is written into a scratch file. Only its
+// compressed bytes are kept (a tenth of the text or less), and libzip
+// copies them into the package as they are: with the sizes and checksum
+// known before, the package needs no Zip64 records below 4 GiB, which Word
+// refuses in small packages.
+class CompressedPart {
+  public:
+    CompressedPart() = default;
+    CompressedPart(const CompressedPart&) = delete;
+    CompressedPart& operator=(const CompressedPart&) = delete;
+    ~CompressedPart() {
+        if (deflating_) deflateEnd(&stream_);
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    bool open() {
+        fd_ = scratchFile();
+        if (fd_ < 0) return false;
+        // As libzip deflates the other parts at the fastest level.
+        deflating_ =
+            deflateInit2(&stream_, 1, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) == Z_OK;
+        if (!deflating_) errno = ENOMEM;
+        return deflating_;
+    }
+
+    bool write(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const auto n = static_cast<uInt>(std::min<std::size_t>(bytes.size(), 1u << 30));
+            crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(bytes.data()), n);
+            size_ += n;
+            stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+            stream_.avail_in = n;
+            if (!deflateInput(Z_NO_FLUSH)) return false;
+            bytes.remove_prefix(n);
+        }
+        return true;
+    }
+
+    bool finish() { return deflateInput(Z_FINISH); }
+
+    // A source of the compressed bytes, for zip_file_add.
+    zip_source_t* source(zip_t* archive) { return zip_source_function(archive, &callback, this); }
+
+  private:
+    // Deflates what is waiting in the stream and writes it to the scratch
+    // file; with Z_FINISH until the stream's end.
+    bool deflateInput(int flush) {
+        char out[1 << 16];
+        int status = Z_OK;
+        do {
+            stream_.next_out = reinterpret_cast<Bytef*>(out);
+            stream_.avail_out = sizeof out;
+            status = deflate(&stream_, flush);
+            if (status == Z_STREAM_ERROR) {
+                errno = EINVAL;
+                return false;
+            }
+            const std::size_t produced = sizeof out - stream_.avail_out;
+            if (!writeWhole(fd_, std::string_view(out, produced))) return false;
+            compressedSize_ += produced;
+        } while (stream_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+        return true;
+    }
+
+    static zip_int64_t callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
+        auto& part = *static_cast<CompressedPart*>(self);
+        switch (cmd) {
+            case ZIP_SOURCE_OPEN:
+                part.readAt_ = 0;
+                return 0;
+            case ZIP_SOURCE_READ: {
+                const ssize_t n = ::pread(part.fd_, data, length, static_cast<off_t>(part.readAt_));
+                if (n < 0) {
+                    zip_error_set(&part.error_, ZIP_ER_READ, errno);
+                    return -1;
+                }
+                part.readAt_ += static_cast<zip_uint64_t>(n);
+                return n;
+            }
+            case ZIP_SOURCE_CLOSE:
+            case ZIP_SOURCE_FREE:
+                return 0;
+            case ZIP_SOURCE_STAT: {
+                auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &part.error_);
+                if (!stat) return -1;
+                zip_stat_init(stat);
+                stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                              ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+                stat->size = part.size_;
+                stat->comp_size = part.compressedSize_;
+                stat->comp_method = ZIP_CM_DEFLATE;
+                stat->crc = static_cast<zip_uint32_t>(part.crc_);
+                stat->encryption_method = ZIP_EM_NONE;
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&part.error_, data, length);
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                      ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                      ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default:
+                zip_error_set(&part.error_, ZIP_ER_OPNOTSUPP, 0);
+                return -1;
+        }
+    }
+
+    int fd_ = -1;
+    z_stream stream_{};
+    bool deflating_ = false;
+    uLong crc_ = crc32(0, nullptr, 0);
+    std::uint64_t size_ = 0;
+    std::uint64_t compressedSize_ = 0;
+    zip_uint64_t readAt_ = 0;
+    zip_error_t error_{};
+};
+
+// Where libzip writes the package: an open file, written from its start.
+// libzip goes back to each part's header once the part is written, so the
+// file must be one it can seek in. The errno of a failed write or seek is
+// kept for the caller.
+class ArchiveFile {
+  public:
+    explicit ArchiveFile(int fd) : fd_(fd) {}
+
+    zip_source_t* source(zip_error_t* error) {
+        return zip_source_function_create(&callback, this, error);
+    }
+    int osError() const { return osError_; }
+
+  private:
+    zip_int64_t fail(int zipError) {
+        osError_ = errno;
+        zip_error_set(&error_, zipError, errno);
+        return -1;
+    }
+
+    static zip_int64_t callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
+        auto& file = *static_cast<ArchiveFile*>(self);
+        switch (cmd) {
+            case ZIP_SOURCE_STAT:
+                // No archive there yet: libzip starts a new one.
+                zip_error_set(&file.error_, ZIP_ER_READ, ENOENT);
+                return -1;
+            case ZIP_SOURCE_OPEN:
+            case ZIP_SOURCE_READ:
+            case ZIP_SOURCE_CLOSE:
+            case ZIP_SOURCE_SEEK:
+            case ZIP_SOURCE_TELL:
+            case ZIP_SOURCE_BEGIN_WRITE:
+            case ZIP_SOURCE_COMMIT_WRITE:
+            case ZIP_SOURCE_ROLLBACK_WRITE:
+            case ZIP_SOURCE_REMOVE:
+            case ZIP_SOURCE_FREE:
+                return 0;
+            case ZIP_SOURCE_WRITE:
+                if (!writeWhole(file.fd_, std::string_view(static_cast<const char*>(data), length)))
+                    return file.fail(ZIP_ER_WRITE);
+                return static_cast<zip_int64_t>(length);
+            case ZIP_SOURCE_SEEK_WRITE: {
+                auto* seek =
+                    ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &file.error_);
+                if (!seek) return -1;
+                if (::lseek(file.fd_, seek->offset, seek->whence) < 0)
+                    return file.fail(ZIP_ER_SEEK);
+                return 0;
+            }
+            case ZIP_SOURCE_TELL_WRITE: {
+                const off_t at = ::lseek(file.fd_, 0, SEEK_CUR);
+                return at < 0 ? file.fail(ZIP_ER_TELL) : at;
+            }
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&file.error_, data, length);
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(
+                    ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                    ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                    ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                    ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
+                    ZIP_SOURCE_WRITE, ZIP_SOURCE_REMOVE, -1);
+            default:
+                zip_error_set(&file.error_, ZIP_ER_OPNOTSUPP, 0);
+                return -1;
+        }
+    }
+
+    int fd_;
+    int osError_ = 0;
+    zip_error_t error_{};
+};
+
+// The package around `main` written to `fd` (a new regular file).
+bool writeArchive(CompressedPart& main, int fd) {
+    ArchiveFile file(fd);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = file.source(&error);
+    zip_t* archive =
+        source ? zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!archive) {
+        if (source) zip_source_free(source);
+        errno = ENOMEM;
         return false;
     }
-    // The parts are large and repetitive: the fastest deflate level
-    // already shrinks them tenfold.
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+    const bool added =
+        addEntry(archive, "[Content_Types].xml", kContentTypes) >= 0 &&
+        addEntry(archive, "_rels/.rels", kPackageRelationships) >= 0 &&
+        addEntry(archive, "word/document.xml", main.source(archive)) >= 0 &&
+        addEntry(archive, "word/_rels/document.xml.rels", kDocumentRelationships) >= 0 &&
+        addEntry(archive, "word/styles.xml", kStyles) >= 0;
+    if (!added || zip_close(archive) != 0) {
+        zip_discard(archive);
+        errno = file.osError() != 0 ? file.osError() : EIO;
+        return false;
+    }
     return true;
 }
+
+// Copies the whole of `from` to `to` in order.
+bool copyFile(int from, int to) {
+    char buffer[1 << 16];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(from, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!writeWhole(to, std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
+        at += n;
+    }
+}
+
+// The main part's text handed on piece by piece.
+using PartOut = std::function<bool(std::string_view)>;
+
+// Writes the package whose main part `produce` hands on to `path`, through
+// the one file-replacing helper. A device or a FIFO, which libzip cannot
+// seek in, gets the package from a scratch file.
+// Each step below sets the system's reason as it fails; it is taken at once.
+WriteResult writePackage(const std::function<bool(const PartOut&)>& produce,
+                         const std::filesystem::path& path) {
+    auto outcome = [](bool ok) { return ok ? WriteResult{} : WriteResult{lastSystemError()}; };
+    return replaceFileAtomicallyWith(path, [&](int fd) {
+        CompressedPart main;
+        if (!main.open()) return outcome(false);
+        if (!produce([&](std::string_view xml) { return main.write(xml); }) || !main.finish())
+            return outcome(false);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return outcome(writeArchive(main, fd));
+        const int scratch = scratchFile();
+        if (scratch < 0) return outcome(false);
+        const WriteResult written = outcome(writeArchive(main, scratch) && copyFile(scratch, fd));
+        ::close(scratch);
+        return written;
+    });
+}
+
+// Pieces of the main part are handed on at about this size.
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
 }  // namespace
 
 std::string documentXml(const Document& document) {
-    return mainPart(document);
+    std::string xml(kMainPartHead);
+    for (const Paragraph& p : document.paragraphs)
+        appendParagraph(p, xml);
+    xml += kMainPartTail;
+    return xml;
 }
-
-namespace {
-
-struct FreedSource {
-    void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-
-// The package's bytes, built in memory so that they reach the disk through
-// the one file-replacing helper; nothing when libzip fails.
-std::optional<std::string> docxBytes(const Document& document) {
-    // The buffer must live until the archive is closed.
-    const std::string main = mainPart(document);
-    zip_error_t error;
-    zip_error_init(&error);
-    std::unique_ptr<zip_source_t, FreedSource> buffer(
-        zip_source_buffer_create(nullptr, 0, 0, &error));
-    zip_error_fini(&error);
-    if (!buffer) return std::nullopt;
-    zip_error_init(&error);
-    zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
-    zip_error_fini(&error);
-    if (!archive) return std::nullopt;
-    zip_source_keep(buffer.get());  // the archive now holds one reference, `buffer` the other
-    const bool added = addEntry(archive, "[Content_Types].xml", kContentTypes) &&
-                       addEntry(archive, "_rels/.rels", kPackageRelationships) &&
-                       addEntry(archive, "word/document.xml", main) &&
-                       addEntry(archive, "word/_rels/document.xml.rels", kDocumentRelationships) &&
-                       addEntry(archive, "word/styles.xml", kStyles);
-    if (!added || zip_close(archive) != 0) {
-        zip_discard(archive);
-        return std::nullopt;
-    }
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(buffer.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-    if (zip_source_open(buffer.get()) != 0) return std::nullopt;
-    const zip_int64_t read = zip_source_read(buffer.get(), bytes.data(), stat.size);
-    zip_source_close(buffer.get());
-    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) return std::nullopt;
-    return bytes;
-}
-
-}  // namespace
 
 WriteResult writeDocx(const Document& document, const std::filesystem::path& path) {
-    const std::optional<std::string> bytes = docxBytes(document);
-    // libzip builds the package in memory: it fails only when memory does.
-    if (!bytes) return {std::make_error_code(std::errc::not_enough_memory)};
-    return replaceFileAtomically(path, *bytes);
+    return writePackage(
+        [&](const PartOut& out) {
+            std::string xml(kMainPartHead);
+            for (const Paragraph& p : document.paragraphs) {
+                appendParagraph(p, xml);
+                if (xml.size() < kPieceSize) continue;
+                if (!out(xml)) return false;
+                xml.clear();
+            }
+            xml += kMainPartTail;
+            return out(xml);
+        },
+        path);
+}
+
+WriteResult writeDocx(const BuildDocument& build, const std::filesystem::path& path) {
+    return writePackage(
+        [&](const PartOut& out) {
+            Document document;
+            std::string xml(kMainPartHead);
+            bool written = true;
+            // Every paragraph but the last `keep` goes out and is dropped.
+            auto writeDone = [&](std::size_t keep) {
+                auto& paragraphs = document.paragraphs;
+                const std::size_t done = paragraphs.size() > keep ? paragraphs.size() - keep : 0;
+                for (std::size_t i = 0; i < done; ++i)
+                    appendParagraph(paragraphs[i], xml);
+                paragraphs.erase(paragraphs.begin(),
+                                 paragraphs.begin() + static_cast<std::ptrdiff_t>(done));
+                if (written && xml.size() >= kPieceSize) {
+                    written = out(xml);
+                    xml.clear();
+                }
+                return written;
+            };
+            if (!build(document, [&] { return writeDone(1); }) || !writeDone(0)) return false;
+            xml += kMainPartTail;
+            return out(xml);
+        },
+        path);
 }
 
 }  // namespace orv

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "reading/conversion_flags.h"
 #include "ruby/ruby_page.h"
 
 namespace orv {
@@ -58,7 +59,8 @@ std::string rubyClipboardHtml(std::string_view resultUtf8, std::uint32_t flags,
     if (checkRubyExport(flags) != RubyExportCheck::ok) return {};
     const StackedLayout layout = *stackedLayout(flags);
     const GbkText result = utf8ToGbk(resultUtf8);
-    const RubyPage page = makeRubyPage(result.bytes, layout, options);
+    const RubyPage page =
+        makeRubyPage(result.bytes, layout, options, (flags & flag::segmentation) != 0);
     std::string html = "<html><head><meta charset=\"utf-8\">\n";
     appendGbkAsUtf8(page.style, result.placeholders, false, html);
     html += "</head><body>\n";

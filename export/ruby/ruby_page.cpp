@@ -108,9 +108,10 @@ std::size_t hanziUnitEnd(std::string_view h, std::size_t k, const ReadingColumns
 // after the run and its padding, however wide either is.
 //
 // With spaces the layout also puts a blank after every run (taken back
-// before a comma, full stop, "!" or "&") and one before a run that follows
-// text of the line; the other blanks are the text's own and are kept.
-void walkPair(std::string_view h, std::string_view p, RubyWalkVisitor& visitor) {
+// before a comma, full stop, "!" or "&"; none after a word of a segmented
+// text) and one before a run that follows text of the line; the other
+// blanks are the text's own and are kept.
+void walkPair(std::string_view h, std::string_view p, RubyWalkVisitor& visitor, bool segmented) {
     const ReadingColumns columns(p);
     std::size_t k = 0;
     while (k < h.size()) {
@@ -148,7 +149,7 @@ void walkPair(std::string_view h, std::string_view p, RubyWalkVisitor& visitor) 
         const std::size_t width =
             std::max<std::size_t>(e - k, static_cast<std::size_t>(displayWidth(reading)));
         k = std::min(std::max(k + width, e), next);
-        if (k < h.size() && h[k] == ' ') ++k;
+        if (!segmented && k < h.size() && h[k] == ' ') ++k;
     }
     visitor.pairEnd();
 }
@@ -312,7 +313,8 @@ std::string rubyStyleBlock(const ExportOptions& given, StackedLayout layout) {
     return block;
 }
 
-void walkRubyPairs(std::string_view resultGbk, StackedLayout layout, RubyWalkVisitor& visitor) {
+void walkRubyPairs(std::string_view resultGbk, StackedLayout layout, RubyWalkVisitor& visitor,
+                   bool segmented) {
     std::vector<std::string_view> lines;
     for (std::size_t start = 0;;) {
         const std::size_t lf = resultGbk.find('\n', start);
@@ -328,20 +330,20 @@ void walkRubyPairs(std::string_view resultGbk, StackedLayout layout, RubyWalkVis
         const std::string_view reading = trimEnd(lines[readingAbove ? j : j + 1]);
         const std::string_view hanzi = trimEnd(lines[readingAbove ? j + 1 : j]);
         if (gbk::trim(reading).empty()) continue;
-        walkPair(hanzi, reading, visitor);
+        walkPair(hanzi, reading, visitor, segmented);
     }
 }
 
-std::string rubyBody(std::string_view resultGbk, StackedLayout layout) {
+std::string rubyBody(std::string_view resultGbk, StackedLayout layout, bool segmented) {
     std::string body = "<p class=\"orvalis\">\n";
     BodyWriter writer(layout, body);
-    walkRubyPairs(resultGbk, layout, writer);
+    walkRubyPairs(resultGbk, layout, writer, segmented);
     return body;
 }
 
 RubyPage makeRubyPage(std::string_view resultGbk, StackedLayout layout,
-                      const ExportOptions& options) {
-    return RubyPage{rubyBody(resultGbk, layout), rubyStyleBlock(options, layout)};
+                      const ExportOptions& options, bool segmented) {
+    return RubyPage{rubyBody(resultGbk, layout, segmented), rubyStyleBlock(options, layout)};
 }
 
 std::string rubyPageFileBytes(const RubyPage& page, const Placeholders& placeholders) {
@@ -350,13 +352,77 @@ std::string rubyPageFileBytes(const RubyPage& page, const Placeholders& placehol
 }
 
 std::string rubyPageFileFromUtf8(std::string_view resultUtf8, StackedLayout layout,
-                                 const ExportOptions& options) {
+                                 const ExportOptions& options, bool segmented) {
     const GbkText result = utf8ToGbk(resultUtf8);
-    return rubyPageFileBytes(makeRubyPage(result.bytes, layout, options), result.placeholders);
+    return rubyPageFileBytes(makeRubyPage(result.bytes, layout, options, segmented),
+                             result.placeholders);
 }
 
 WriteResult writeRubyPageFile(const std::filesystem::path& path, std::string_view bytes) {
     return replaceFileAtomically(path, bytes);
+}
+
+namespace {
+
+// The page's body handed on as the walk meets it: at the end of a line pair
+// once about kPieceSize bytes are waiting, in the file's UTF-8 and line ends.
+class PageStream final : public RubyWalkVisitor {
+  public:
+    static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+    PageStream(StackedLayout layout, int fd) : writer_(layout, gbk_), fd_(fd) {}
+
+    void setPlaceholders(const Placeholders& placeholders) { placeholders_ = &placeholders; }
+    void character(char c) override { writer_.character(c); }
+    void sameText(std::string_view text) override { writer_.sameText(text); }
+    void ruby(std::string_view hanzi, std::string_view reading) override {
+        writer_.ruby(hanzi, reading);
+    }
+    void pairEnd() override {
+        writer_.pairEnd();
+        if (gbk_.size() >= kPieceSize) flush();
+    }
+
+    // Writes what is waiting; the failed write's reason once one has failed.
+    WriteResult flush() {
+        if (written_ && !gbk_.empty())
+            written_ = writeWhole(fd_, toCrLf(gbkToUtf8(gbk_, *placeholders_)));
+        gbk_.clear();
+        return written_;
+    }
+    void append(std::string_view gbk) { gbk_ += gbk; }
+
+  private:
+    std::string gbk_;
+    BodyWriter writer_;
+    int fd_;
+    const Placeholders* placeholders_ = nullptr;
+    WriteResult written_;
+};
+
+}  // namespace
+
+WriteResult writeRubyPageFile(const std::filesystem::path& path, StackedLayout layout,
+                              const ExportOptions& options, const NextResultPiece& next,
+                              bool segmented) {
+    return replaceFileAtomicallyWith(path, [&](int fd) -> WriteResult {
+        const Placeholders none;
+        PageStream page(layout, fd);
+        page.setPlaceholders(none);
+        page.append(rubyStyleBlock(options, layout));
+        page.append("<p class=\"orvalis\">\n");
+        if (WriteResult mark = writeWhole(fd, "\xEF\xBB\xBF"); !mark) return mark;
+        if (WriteResult head = page.flush(); !head) return head;
+        for (;;) {
+            const GbkText* piece = nullptr;
+            // The source's own failure: its reason is the source's to give.
+            if (!next(piece)) return {std::make_error_code(std::errc::io_error)};
+            if (!piece) return {};
+            page.setPlaceholders(piece->placeholders);
+            walkRubyPairs(piece->bytes, layout, page, segmented);
+            if (WriteResult body = page.flush(); !body) return body;
+        }
+    });
 }
 
 }  // namespace orv

@@ -90,11 +90,10 @@ Destination destinationOf(const std::filesystem::path& target) {
     return {ec ? target : std::move(real), false, {}};
 }
 
-WriteResult writeInPlace(const std::filesystem::path& path, std::string_view bytes,
-                         const WriteSome& writeSome) {
+WriteResult writeInPlace(const std::filesystem::path& path, const FillFile& fill) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return {lastSystemError()};
-    WriteResult written = writeAll(fd, bytes, writeSome);
+    WriteResult written = fill(fd);
     if (::close(fd) != 0 && written) written.error = lastSystemError();
     return written;
 }
@@ -106,15 +105,14 @@ std::error_code firstFailure(std::error_code sofar, bool stepOk) {
     return lastSystemError();
 }
 
-WriteResult replaceRegularFile(const std::filesystem::path& target, std::string_view bytes,
-                               const WriteSome& writeSome) {
+WriteResult replaceRegularFile(const std::filesystem::path& target, const FillFile& fill) {
     const std::filesystem::path folder = target.parent_path();
     std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     errno = 0;
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return {lastSystemError()};
     std::error_code error = firstFailure({}, ::fchmod(fd, modeFor(target)) == 0);
-    if (!error) error = writeAll(fd, bytes, writeSome).error;
+    if (!error) error = fill(fd).error;
     if (!error) error = firstFailure({}, ::fsync(fd) == 0);
     error = firstFailure(error, ::close(fd) == 0);
     if (!error) {
@@ -133,15 +131,23 @@ WriteResult replaceRegularFile(const std::filesystem::path& target, std::string_
 
 WriteResult replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                   const WriteSome& writeSome) {
+    return replaceFileAtomicallyWith(target,
+                                     [&](int fd) { return writeAll(fd, bytes, writeSome); });
+}
+
+WriteResult writeWhole(int fd, std::string_view bytes) {
+    return writeAll(fd, bytes, {});
+}
+
+WriteResult replaceFileAtomicallyWith(const std::filesystem::path& target, const FillFile& fill) {
     const Destination to = destinationOf(target);
     if (to.refusal) return {to.refusal};
-    return to.inPlace ? writeInPlace(to.path, bytes, writeSome)
-                      : replaceRegularFile(to.path, bytes, writeSome);
+    return to.inPlace ? writeInPlace(to.path, fill) : replaceRegularFile(to.path, fill);
 }
 
 WriteResult replaceOwnFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                      const WriteSome& writeSome) {
-    return replaceRegularFile(target, bytes, writeSome);
+    return replaceRegularFile(target, [&](int fd) { return writeAll(fd, bytes, writeSome); });
 }
 
 int outputRefusal(const std::filesystem::path& target) {

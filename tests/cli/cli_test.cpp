@@ -753,6 +753,11 @@ TEST(CliDocx, WritesBothKindsOfDocument) {
     const auto readings = between(*pageXml, "<w:rt>", "</w:rt>");
     ASSERT_EQ(readings.size(), 3u);
     EXPECT_NE(readings[2].find(">hao3<"), std::string::npos) << readings[2];
+    // A pipe cannot be sought in: the package reaches it whole all the same.
+    const CliRun piped = runCli(folder.path(), "中国, 好\n", with({"--docx", "/dev/stdout"}));
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    ASSERT_TRUE(writeFileBytes(folder.path() / "piped.docx", piped.out));
+    EXPECT_EQ(zipEntry(folder.path() / "piped.docx", "word/document.xml"), pageXml);
 
     const CliRun flat = runCli(folder.path(), "中国", {"--spaces", "--docx", "x.docx"});
     EXPECT_EQ(flat.status, 2);

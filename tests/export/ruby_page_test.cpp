@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/word_export.h"
 #include "reading/conversion_flags.h"
@@ -107,6 +108,49 @@ TEST(RubyBody, ReadingAboveHanzi) {
             {"readings run out at a character", "ni3\r\n你 好\r\n",
              ruby("你", "ni3") + ruby("好", "") + "<br>\n"},
         });
+}
+
+// A segmented text (flag::segmentation) is laid out word by word with no
+// blank after a word: every blank after one is the text's own (segmentation
+// puts one between neighbouring words and keeps the text's), and only the
+// blank before a word that follows other text is the layout's. The results
+// are the layouts of "I love 中国 very", "I love中国very" (segmented as
+// "I love中国 very"), "我们 走吧" and "我爱中国 very" with tone digits.
+TEST(RubyBody, SegmentedWordsKeepTheBlanksAfterThem) {
+    const struct {
+        const char* id;
+        StackedLayout layout;
+        std::string result;
+        std::string expected;  // after the opening paragraph tag
+    } cases[] = {
+        {"blank after a word before text", StackedLayout::readingAbove,
+         "I love  zhong1guo2 very\r\nI love  中国       very\r\n",
+         "I love " + ruby("中国", "zhong1guo2") + " very<br>\n"},
+        {"no blank before a word after text", StackedLayout::readingAbove,
+         "I love zhong1guo2 very\r\nI love 中国       very\r\n",
+         "I love" + ruby("中国", "zhong1guo2") + " very<br>\n"},
+        {"words after words", StackedLayout::readingAbove,
+         "wo3men5  zou3  ba5\r\n我们     走    吧 \r\n",
+         ruby("我们", "wo3men5") + " " + ruby("走", "zou3") + " " + ruby("吧", "ba5") + "<br>\n"},
+        {"a word shorter than its reading", StackedLayout::readingAbove,
+         "wo3  ai4  zhong1guo2 very\r\n我   爱   中国       very\r\n",
+         ruby("我", "wo3") + " " + ruby("爱", "ai4") + " " + ruby("中国", "zhong1guo2") +
+             " very<br>\n"},
+        {"hanzi above", StackedLayout::hanziAbove,
+         "I love  中国       very\r\nI love  zhong1guo2 very\r\n",
+         "I love " + ruby("zhong1guo2", "中国") + " very<br>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const GbkText result = utf8ToGbk(c.result);
+        EXPECT_EQ(gbkToUtf8(rubyBody(result.bytes, c.layout, true)), kParagraph + c.expected);
+    }
+    // The documents read the pairs through the same walk.
+    const Document document = wordDocument(WordDocumentKind::ruby, utf8ToGbk(cases[0].result),
+                                           StackedLayout::readingAbove, ExportOptions{}, true);
+    const auto* after = std::get_if<TextRun>(&document.paragraphs[0].inlines.back());
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->text, " very");
 }
 
 TEST(RubyBody, HanziAbovePinyinTakesTheReadingAsBase) {
@@ -387,6 +431,49 @@ TEST(RubyPageFile, WrittenWhole) {
     EXPECT_TRUE(writeRubyPageFile(path, "new page"));
     EXPECT_EQ(readFileBytes(path), "new page");
     EXPECT_FALSE(writeRubyPageFile(dir.path() / "no such folder" / "a.html", "x"));
+}
+
+// The page written as it is produced, from a result in pieces with
+// placeholders of their own (𠀀 and 😀 have no GBK code), as the command line
+// hands them on: the bytes of the page of the pieces joined. A result that
+// cannot be had to its end leaves the old file.
+TEST(RubyPageFile, WrittenPieceByPieceAsMadeWhole) {
+    TempDir dir;
+    const std::filesystem::path path = dir.path() / "Orvalis.html";
+    const struct {
+        StackedLayout layout;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {StackedLayout::readingAbove,
+         {"ni3 hao3 𠀀\r\n你  好   𠀀\r\n", "\r\n\r\n", "a <b> & 😀\r\na <b> & 😀\r\n",
+          "hao3 \r\n好"}},
+        {StackedLayout::hanziAbove, {"你  好   😀\r\nni3 hao3 😀\r\n", "世 𠀀\r\nshi4 𠀀\r\n"}},
+    };
+    ExportOptions options;
+    options.fontNameHz = "Noto \"Serif\"";
+    for (const auto& c : cases) {
+        std::vector<GbkText> pieces;
+        std::string joined;
+        for (const std::string& piece : c.pieces) {
+            pieces.push_back(utf8ToGbk(piece));
+            joined += piece;
+        }
+        auto next = [&pieces](std::size_t failAfter) -> NextResultPiece {
+            return [&pieces, failAfter, at = std::size_t{0}](const GbkText*& piece) mutable {
+                if (at == failAfter) return false;
+                piece = at < pieces.size() ? &pieces[at] : nullptr;
+                ++at;
+                return true;
+            };
+        };
+        ASSERT_TRUE(writeRubyPageFile(path, c.layout, options, next(SIZE_MAX)));
+        const std::string page = readFileBytes(path).value_or("");
+        EXPECT_EQ(page, rubyPageFileFromUtf8(joined, c.layout, options));
+        EXPECT_NE(page.find("😀"), std::string::npos);
+        EXPECT_NE(page.find("𠀀"), std::string::npos);
+        EXPECT_FALSE(writeRubyPageFile(path, c.layout, options, next(1)));
+        EXPECT_EQ(readFileBytes(path), page);
+    }
 }
 
 // Whole pages of a realistic result, compared with the files in golden/.

@@ -2,13 +2,16 @@
 #include "export/word_export.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "docx/docx_writer.h"
 #include "docx_entries.h"
 #include "temp_dir.h"
+#include "text/file_bytes.h"
 
 namespace orv {
 namespace {
@@ -218,6 +221,96 @@ TEST(WordDocumentFile, WrittenWholeOrNotAtAll) {
     EXPECT_FALSE(writeWordDocument(WordDocumentKind::ruby, result("ni3 \r\n你  \r\n"),
                                    StackedLayout::readingAbove, options(),
                                    dir.path() / "missing" / "x.docx"));
+}
+
+// A result in pieces, each with placeholders of its own (𠀀 and 😀 have no
+// GBK code), as the command line hands them on; `joined` is the whole.
+struct PiecedResult {
+    std::vector<GbkText> pieces;
+    GbkText joined;
+
+    PiecedResult() {
+        std::string all;
+        for (const char* piece : {"ni3 hao3 𠀀\r\n你  好   𠀀\r\n", "\r\n\r\n",
+                                  "shi4 😀 jie4 \r\n世  😀 界   \r\n", "hao3 \r\n好"}) {
+            pieces.push_back(utf8ToGbk(piece));
+            all += piece;
+        }
+        joined = utf8ToGbk(all);
+    }
+
+    // Hands the pieces on, then fails after `failAfter` of them when given.
+    NextResultPiece next(std::size_t failAfter = SIZE_MAX) const {
+        return [this, failAfter, at = std::size_t{0}](const GbkText*& piece) mutable {
+            if (at == failAfter) return false;
+            piece = at < pieces.size() ? &pieces[at] : nullptr;
+            ++at;
+            return true;
+        };
+    }
+};
+
+std::uint16_t le16(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+// The extra fields' lengths of a package's local headers, in order: the
+// parts follow each other, each header then its compressed bytes.
+std::vector<std::uint16_t> localExtraLengths(const std::filesystem::path& path) {
+    const std::string bytes = readFileBytes(path).value_or("");
+    std::vector<std::uint16_t> out;
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!archive) return out;
+    std::size_t at = 0;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            at + 30 > bytes.size() || bytes.compare(at, 4, "PK\3\4") != 0)
+            break;
+        out.push_back(le16(bytes, at + 28));
+        at += 30 + le16(bytes, at + 26) + le16(bytes, at + 28) + st.comp_size;
+    }
+    zip_discard(archive);
+    return out;
+}
+
+// A document written as it is built, from a result in pieces: its main part
+// is that of the document built whole from the pieces joined, and its
+// package holds no Zip64 records, which Word refuses in a small package
+// (they are what libzip writes for a part of unknown size).
+TEST(WordDocumentFile, WrittenPieceByPieceAsBuiltWhole) {
+    TempDir dir;
+    const PiecedResult result;
+    for (WordDocumentKind kind :
+         {WordDocumentKind::ruby, WordDocumentKind::wordFields, WordDocumentKind::wpsFields}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const auto path = dir.path() / "pieces.docx";
+        ASSERT_TRUE(
+            writeWordDocument(kind, result.next(), StackedLayout::readingAbove, options(), path));
+        const auto xml = zipEntry(path, "word/document.xml");
+        ASSERT_TRUE(xml);
+        EXPECT_EQ(*xml, documentXml(wordDocument(kind, result.joined, StackedLayout::readingAbove,
+                                                 options())));
+        EXPECT_NE(xml->find("𠀀"), std::string::npos);
+        EXPECT_NE(xml->find("😀"), std::string::npos);
+        EXPECT_EQ(localExtraLengths(path), std::vector<std::uint16_t>(5, 0));
+    }
+}
+
+// A result that cannot be had to its end gives the writing up: the file
+// there stays as it was.
+TEST(WordDocumentFile, AFailingResultLeavesTheOldFile) {
+    TempDir dir;
+    const auto path = dir.path() / "old.docx";
+    ASSERT_TRUE(writeFileBytes(path, "old"));
+    const PiecedResult result;
+    for (std::size_t failAfter : {0, 2}) {
+        EXPECT_FALSE(writeWordDocument(WordDocumentKind::ruby, result.next(failAfter),
+                                       StackedLayout::readingAbove, options(), path));
+        EXPECT_EQ(readFileBytes(path), "old");
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "temp_dir.h"
@@ -88,6 +90,28 @@ TEST_F(OutputFile, DevicesAndPipesAreWrittenDirectly) {
     EXPECT_EQ(heard, "through the pipe");
     ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A writer handed the file writes as it produces: into a new file it may
+// seek in (the package writer goes back to each part's header), renamed
+// over the old one once it succeeded; when it fails, the old file stays and
+// the writer's reason is the one returned.
+TEST_F(OutputFile, AWriterFillsANewFileOrLeavesTheOldOne) {
+    ASSERT_TRUE(replaceFileAtomicallyWith(real, [](int fd) {
+        return writeWhole(fd, "xbc") && ::lseek(fd, 0, SEEK_SET) == 0 && writeWhole(fd, "a") &&
+               ::lseek(fd, 0, SEEK_END) == 3 && writeWhole(fd, "d");
+    }));
+    EXPECT_EQ(readFileBytes(real), "abcd");
+
+    errno = 0;
+    EXPECT_FALSE(replaceFileAtomicallyWith(real, [](int fd) {
+        (void)writeWhole(fd, "half");
+        errno = ENOSPC;
+        return false;
+    }));
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(readFileBytes(real), "abcd");
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
 }
 
 // What must not be written is refused with the reason and left alone: a

@@ -11,6 +11,7 @@
 #include "exports/export_prompts.h"
 #include "main/control_ids.h"
 #include "main/main_dialog.h"
+#include "reading/conversion_flags.h"
 #include "ruby/ruby_page.h"
 #include "widgets/box_text.h"
 #include "widgets/prompts.h"
@@ -43,12 +44,18 @@ HtmlExportOutcome runHtmlExport(QWidget* parent, const QString& resultText, std:
     const QString path = services.chooseFile(parent);
     if (path.isEmpty()) return HtmlExportOutcome::cancelled;
 
+    // The page is written as it is made, never held whole.
     const GbkText result = engineTextFromBox(resultText);
-    const RubyPage page =
-        makeRubyPage(result.bytes, *stackedLayout(flags), core.settings().exportOptions);
+    bool handed = false;
+    const NextResultPiece wholeResult = [&](const GbkText*& piece) {
+        piece = handed ? nullptr : &result;
+        handed = true;
+        return true;
+    };
     const QByteArray name = QFile::encodeName(path);
     if (!writeRubyPageFile(std::string(name.constData(), std::size_t(name.size())),
-                           rubyPageFileBytes(page, result.placeholders))) {
+                           *stackedLayout(flags), core.settings().exportOptions, wholeResult,
+                           (flags & flag::segmentation) != 0)) {
         tellExport(prompts, parent,
                    QCoreApplication::translate("HtmlExport", "产生失败!\n\t墨河生"));
         return HtmlExportOutcome::failed;

@@ -14,6 +14,7 @@
 #include "exports/unopened_document.h"
 #include "main/control_ids.h"
 #include "main/main_dialog.h"
+#include "reading/conversion_flags.h"
 #include "widgets/box_text.h"
 #include "widgets/prompts.h"
 
@@ -56,7 +57,7 @@ WordCommandOutcome openedAtOnce(WordDocumentKind kind, const QString& resultText
                                 Prompts& prompts, const WordExportServices& services) {
     const std::optional<std::filesystem::path> file = newTemporaryDocx();
     if (!file || !writeWordDocument(kind, engineTextFromBox(resultText), *stackedLayout(flags),
-                                    options, *file)) {
+                                    options, *file, (flags & flag::segmentation) != 0)) {
         if (file) {
             std::error_code ec;
             std::filesystem::remove(*file, ec);
@@ -106,7 +107,8 @@ WordCommandOutcome WordExports::runWord(QWidget* parent, const QString& resultTe
     const QByteArray name = QFile::encodeName(path);
     if (!writeWordDocument(WordDocumentKind::ruby, engineTextFromBox(resultText),
                            *stackedLayout(flags), options,
-                           std::string(name.constData(), std::size_t(name.size())))) {
+                           std::string(name.constData(), std::size_t(name.size())),
+                           (flags & flag::segmentation) != 0)) {
         tellExport(prompts, parent, kFailed);
         return WordCommandOutcome::failed;
     }

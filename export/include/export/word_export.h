@@ -36,13 +36,22 @@ std::string phoneticFieldCode(std::string_view hanzi, std::string_view reading,
 
 // The document of `kind` built from `result`; characters outside GBK come
 // back in place of their placeholders.
+// `segmented` as for walkRubyPairs.
 Document wordDocument(WordDocumentKind kind, const GbkText& result, StackedLayout layout,
-                      const ExportOptions& options);
+                      const ExportOptions& options, bool segmented = false);
 
 // The document of `kind` written to `path` as a .docx package (an existing
 // file stays whole when writing fails); false, with the system's reason,
-// when it could not be written.
+// when it could not be written. The document is written as it is built,
+// never held whole.
 WriteResult writeWordDocument(WordDocumentKind kind, const GbkText& result, StackedLayout layout,
-                              const ExportOptions& options, const std::filesystem::path& path);
+                              const ExportOptions& options, const std::filesystem::path& path,
+                              bool segmented = false);
+
+// As above, for a result handed on piece by piece by `next`, of which no
+// more than a piece is held: the same document as from the pieces joined.
+WriteResult writeWordDocument(WordDocumentKind kind, const NextResultPiece& next,
+                              StackedLayout layout, const ExportOptions& options,
+                              const std::filesystem::path& path, bool segmented = false);
 
 }  // namespace orv

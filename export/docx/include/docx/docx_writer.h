@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "docx/document.h"
@@ -18,7 +19,20 @@ std::string documentXml(const Document& document);
 
 // The whole package, written to a new file beside `path` and renamed over
 // it, so an existing file stays whole when writing fails. False, with the
-// system's reason, when it could not be written.
+// system's reason, when it could not be written. The main part is never
+// held whole: it is compressed as it is produced, into a scratch file under
+// TMPDIR.
 WriteResult writeDocx(const Document& document, const std::filesystem::path& path);
+
+// Builds a document while it is written: `build` appends to `document` and
+// calls `flush` whenever it has finished a paragraph or more; every
+// paragraph but the last, which may still grow, is then written and dropped
+// (`document` keeps that one). Returns false to give the writing up, as
+// does `flush` once writing has failed.
+using BuildDocument = std::function<bool(Document& document, const std::function<bool()>& flush)>;
+
+// As writeDocx above, the document built by `build` as it is written: the
+// memory held stays that of a paragraph or so, however long the document.
+WriteResult writeDocx(const BuildDocument& build, const std::filesystem::path& path);
 
 }  // namespace orv

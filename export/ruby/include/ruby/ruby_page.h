@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,16 +81,25 @@ class RubyWalkVisitor {
 
 // Walks `resultGbk` line pair by line pair: the pairs are read as the
 // body below reads them. "ni3 hao3" over "你  好" gives ruby(你, ni3),
-// ruby(好, hao3), pairEnd().
-void walkRubyPairs(std::string_view resultGbk, StackedLayout layout, RubyWalkVisitor& visitor);
+// ruby(好, hao3), pairEnd(). `segmented`: the result of a text split into
+// words (flag::segmentation), where the layout puts no blank after a word,
+// so that every blank after one is the text's own.
+void walkRubyPairs(std::string_view resultGbk, StackedLayout layout, RubyWalkVisitor& visitor,
+                   bool segmented = false);
+
+// A result handed on piece by piece, for writers that never hold it whole:
+// each call sets `piece` to the next piece (whole line pairs, with
+// placeholders of its own) or to null at the end, and returns false when
+// the result cannot be had, which gives the writing up.
+using NextResultPiece = std::function<bool(const GbkText*& piece)>;
 
 // The body: "<p class="orvalis">" and one ruby item per run of characters
 // with its reading, "<br>" after every line pair whose reading line is not
 // blank. Text of the result is written with <, > and & as entities.
-std::string rubyBody(std::string_view resultGbk, StackedLayout layout);
+std::string rubyBody(std::string_view resultGbk, StackedLayout layout, bool segmented = false);
 
 RubyPage makeRubyPage(std::string_view resultGbk, StackedLayout layout,
-                      const ExportOptions& options);
+                      const ExportOptions& options, bool segmented = false);
 
 // The file's bytes: a UTF-8 byte-order mark, then the style block and the
 // body in UTF-8 (`placeholders` restored to the characters outside GBK they
@@ -98,11 +108,20 @@ std::string rubyPageFileBytes(const RubyPage& page, const Placeholders& placehol
 
 // The whole file from a result in UTF-8 (as a text box holds it).
 std::string rubyPageFileFromUtf8(std::string_view resultUtf8, StackedLayout layout,
-                                 const ExportOptions& options);
+                                 const ExportOptions& options, bool segmented = false);
 
 // Replaces the file at `path` by `bytes` in one step; false, with the
 // system's reason, when it cannot be written (an existing file then stays as
 // it was).
 WriteResult writeRubyPageFile(const std::filesystem::path& path, std::string_view bytes);
+
+// The page of a result handed on by `next`, written to `path` in one step
+// as it is produced: the bytes of rubyPageFileBytes(makeRubyPage(...)) for a
+// result of one piece, with the memory of a few line pairs held, however
+// long the result. A failure carries the system's reason; when `next`
+// fails, the reason is the source's own (EIO here).
+WriteResult writeRubyPageFile(const std::filesystem::path& path, StackedLayout layout,
+                              const ExportOptions& options, const NextResultPiece& next,
+                              bool segmented = false);
 
 }  // namespace orv

@@ -32,6 +32,21 @@ using WriteSome = std::function<ssize_t(int fd, const char* data, std::size_t si
 WriteResult replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                   const WriteSome& writeSome = {});
 
+// Writes a file's new bytes to the open file `fd`, from its start; a
+// failure carries the reason taken at the call that failed.
+using FillFile = std::function<WriteResult(int fd)>;
+
+// Writes all of `bytes` to `fd`, going on after interruptions and short
+// writes; a failed write's reason when one fails. For `fill`.
+WriteResult writeWhole(int fd, std::string_view bytes);
+
+// As replaceFileAtomically, but the bytes are written by `fill` as they are
+// produced, for files too large to be held whole. `fd` is a new, empty
+// regular file, in which `fill` may seek, or, for a device or a FIFO, that
+// file itself, to be written in order. When `fill` fails, nothing is
+// renamed over `target`.
+WriteResult replaceFileAtomicallyWith(const std::filesystem::path& target, const FillFile& fill);
+
 // As replaceFileAtomically, but the name `target` itself gets the new file,
 // whatever it was: a link is replaced by a file of its own and the file it
 // led to is left as it was. For a data file the user may have started as a
