@@ -33,10 +33,10 @@ std::string writePdf(const GbkText& result, std::uint32_t flags, const ExportOpt
     const QGuiApplication app(argc, argv);
     PrintOptions print;
     if (options.readingBeside) print.side = RubySide::beside;
-    if (!writeRubyPdf(options.pdfFile, result, *stackedLayout(flags), style,
-                      options.letterPaper ? PaperSize::letter : PaperSize::a4, print))
-        return std::strerror(errno);
-    return {};
+    const WriteResult written =
+        writeRubyPdf(options.pdfFile, result, *stackedLayout(flags), style,
+                     options.letterPaper ? PaperSize::letter : PaperSize::a4, print);
+    return written ? std::string() : written.error.message();
 }
 
 #else

@@ -338,8 +338,9 @@ std::optional<PaperSize> paperSizeNamed(std::string_view name) {
     return std::nullopt;
 }
 
-bool writeRubyPdf(const std::filesystem::path& path, const GbkText& result, StackedLayout layout,
-                  const ExportOptions& options, PaperSize paper, const PrintOptions& print) {
+WriteResult writeRubyPdf(const std::filesystem::path& path, const GbkText& result,
+                         StackedLayout layout, const ExportOptions& options, PaperSize paper,
+                         const PrintOptions& print) {
     // The file is built in memory (a few kilobytes a page) and then
     // replaces the old one in one step, as every output of the program does.
     QByteArray bytes;
@@ -351,10 +352,8 @@ bool writeRubyPdf(const std::filesystem::path& path, const GbkText& result, Stac
         writer.setPageLayout(
             QPageLayout(QPageSize(paper == PaperSize::letter ? QPageSize::Letter : QPageSize::A4),
                         QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        if (!typesetRuby(writer, result, layout, options, print).painted) {
-            errno = EIO;
-            return false;
-        }
+        if (!typesetRuby(writer, result, layout, options, print).painted)
+            return {std::make_error_code(std::errc::io_error)};
     }
     return replaceFileAtomically(path,
                                  std::string_view(bytes.constData(), std::size_t(bytes.size())));

@@ -175,7 +175,7 @@ class PrintedPages : public ::testing::Test {
                 const PrintOptions& print = {}) {
         const GbkText result = utf8ToGbk(stacked(lines, layout));
         const std::filesystem::path pdf = dir_.path() / (name + ".pdf");
-        EXPECT_TRUE(writeRubyPdf(pdf, result, layout, options, PaperSize::a4, print));
+        EXPECT_TRUE(bool(writeRubyPdf(pdf, result, layout, options, PaperSize::a4, print)));
         return readBack(pdf);
     }
 

@@ -97,19 +97,18 @@ TEST_F(OutputFile, DevicesAndPipesAreWrittenDirectly) {
 // over the old one once it succeeded; when it fails, the old file stays and
 // the writer's reason is the one returned.
 TEST_F(OutputFile, AWriterFillsANewFileOrLeavesTheOldOne) {
-    ASSERT_TRUE(replaceFileAtomicallyWith(real, [](int fd) {
-        return writeWhole(fd, "xbc") && ::lseek(fd, 0, SEEK_SET) == 0 && writeWhole(fd, "a") &&
-               ::lseek(fd, 0, SEEK_END) == 3 && writeWhole(fd, "d");
+    ASSERT_TRUE(replaceFileAtomicallyWith(real, [](int fd) -> WriteResult {
+        const bool ok = writeWhole(fd, "xbc") && ::lseek(fd, 0, SEEK_SET) == 0 &&
+                        writeWhole(fd, "a") && ::lseek(fd, 0, SEEK_END) == 3 && writeWhole(fd, "d");
+        return ok ? WriteResult{} : WriteResult{lastSystemError()};
     }));
     EXPECT_EQ(readFileBytes(real), "abcd");
 
-    errno = 0;
-    EXPECT_FALSE(replaceFileAtomicallyWith(real, [](int fd) {
+    const WriteResult failed = replaceFileAtomicallyWith(real, [](int fd) -> WriteResult {
         (void)writeWhole(fd, "half");
-        errno = ENOSPC;
-        return false;
-    }));
-    EXPECT_EQ(errno, ENOSPC);
+        return {std::make_error_code(std::errc::no_space_on_device)};
+    });
+    EXPECT_EQ(failed.error, std::errc::no_space_on_device);
     EXPECT_EQ(readFileBytes(real), "abcd");
     EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
 }

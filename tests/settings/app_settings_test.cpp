@@ -312,11 +312,15 @@ TEST(StoredHotkey, VirtualKeysAndKeysymsCorrespond) {
     };
     for (const StoredKeyCase& c : cases) {
         EXPECT_EQ(keysymOfVirtualKey(c.code), c.key) << std::hex << c.code;
-        if (c.key != keysym::none) EXPECT_EQ(virtualKeyOfKeysym(c.key), c.code) << c.key;
+        if (c.key != keysym::none) {
+            EXPECT_EQ(virtualKeyOfKeysym(c.key), c.code) << c.key;
+        }
     }
-    for (int code = 0; code < 0x100; ++code)
-        if (const std::uint32_t key = keysymOfVirtualKey(code); key != keysym::none)
+    for (int code = 0; code < 0x100; ++code) {
+        if (const std::uint32_t key = keysymOfVirtualKey(code); key != keysym::none) {
             EXPECT_EQ(virtualKeyOfKeysym(key), code) << std::hex << code;
+        }
+    }
 }
 
 // "AcceKey" and "CtrlKey" read into the program's hotkey and written back

@@ -57,9 +57,10 @@ enum class PaperSize { a4, letter };
 std::optional<PaperSize> paperSizeNamed(std::string_view name);
 
 // The typeset result as a PDF file at `path` (portrait, margins of 15 mm),
-// replacing it whole; false with errno telling why when it could not be
+// replacing it whole; false with the system's reason when it could not be
 // written (an existing file then stays as it was). Needs a QGuiApplication.
-bool writeRubyPdf(const std::filesystem::path& path, const GbkText& result, StackedLayout layout,
-                  const ExportOptions& options, PaperSize paper, const PrintOptions& print = {});
+WriteResult writeRubyPdf(const std::filesystem::path& path, const GbkText& result,
+                         StackedLayout layout, const ExportOptions& options, PaperSize paper,
+                         const PrintOptions& print = {});
 
 }  // namespace orv
