@@ -188,8 +188,8 @@ void reportLists(orv::ConverterCore& core, std::uint32_t flags) {
                      "; the text is not segmented");
         }
     }
-    const orv::Notation notation = core.notation();
-    if (notation == orv::Notation::pinyin && core.settings().shangShengBianDiao != 0) {
+    const orv::Notation notation = core.notation(flags);
+    if (orv::readsStandardTables(notation) && core.settings().shangShengBianDiao != 0) {
         const std::filesystem::path list = dat / "shangshengbiandiao.txt";
         if (const int why = unreadable(list))
             warn(list.string() +
@@ -198,7 +198,7 @@ void reportLists(orv::ConverterCore& core, std::uint32_t flags) {
                  "; third-tone sandhi is not applied");
     }
     std::vector<std::string> userFiles;
-    if (notation == orv::Notation::pinyin) userFiles = {"shengpizi.txt", "duoyinzi.txt"};
+    if (orv::readsStandardTables(notation)) userFiles = {"shengpizi.txt", "duoyinzi.txt"};
     if (notation == orv::Notation::altNotation)
         userFiles = {"shengpizi_yueyu.txt", "duoyinzi_yueyu.txt"};
     for (const std::string& name : userFiles) {

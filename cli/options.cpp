@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "reading/conversion_flags.h"
+#include "settings/option_notation.h"
 
 namespace orv::cli {
 
@@ -89,7 +90,6 @@ constexpr NamedFlag kNamedFlags[] = {
     {"--tone-marks", flag::toneMarks},
     {"--letter-forms", flag::letterForms},
     {"--mark-polyphones", flag::markPolyphones},
-    {"--bopomofo", flag::bopomofo},
     {"--segment", flag::segmentation},
 };
 
@@ -147,6 +147,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
+        } else if (arg == "--bopomofo") {
+            o.setFlags = flagsFor(Notation::bopomofo, o.setFlags);
+            o.namedFlagsGiven = true;
         } else if (arg == "--alt") {
             o.alt = true;
         } else if (arg == "--kana") {

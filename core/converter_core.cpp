@@ -7,6 +7,7 @@
 #include "dictionary/scrambled_file.h"
 #include "reading/conversion_flags.h"
 #include "settings/engine_switches.h"
+#include "settings/option_notation.h"
 #include "settings/saved_options.h"
 #include "text/file_bytes.h"
 
@@ -78,7 +79,7 @@ DriverOptions driverOptions(const ConversionJob& job, const ConvertOptions& opti
 }
 
 std::vector<DatTable> ConverterCore::tablesRead(std::uint32_t flags) const {
-    switch (notation()) {
+    switch (notation(flags)) {
         case Notation::altNotation:
             return {DatTable::altCharReadings, DatTable::altPhrases};
         case Notation::wubi86:
@@ -88,23 +89,23 @@ std::vector<DatTable> ConverterCore::tablesRead(std::uint32_t flags) const {
             // Kana come from the input method; only romaji need a table.
             if (flags & flag::hanziOnly) return {DatTable::kana};
             return {};
+        case Notation::bopomofo:
+            return {DatTable::charReadings, DatTable::phrases, DatTable::bopomofo};
         case Notation::pinyin:
             break;
     }
-    std::vector<DatTable> tables = {DatTable::charReadings, DatTable::phrases};
-    if (flags & flag::bopomofo) tables.push_back(DatTable::bopomofo);
-    return tables;
+    return {DatTable::charReadings, DatTable::phrases};
 }
 
-Notation ConverterCore::notation() const {
-    return chooseNotation(settings_.kanaMode, modes.wubiCodes, settings_.wubiVer,
-                          modes.altNotation);
+Notation ConverterCore::notation(std::uint32_t flags) const {
+    return notationOf(flags, NotationSwitches{settings_.kanaMode, modes.wubiCodes,
+                                              settings_.wubiVer, modes.altNotation});
 }
 
 EngineSwitches ConverterCore::engineSwitches() const {
     EngineSwitches switches;
     fillEngineSwitches(switches, settings_, replacement_);
-    switches.notation = notation();
+    switches.notation = notation(session_.lastFlags);
     return switches;
 }
 
@@ -130,6 +131,7 @@ ConversionJob ConverterCore::jobFor(std::uint32_t flags) {
     ConversionJob job;
     job.dictionary = dictionaries_.current();
     job.switches = engineSwitches();
+    job.switches.notation = notation(flags);
     if (flags & flag::segmentation) job.wordLists = wordLists_.lists();
     job.simplifier = environment_.simplifier;
     job.kana = environment_.kana;

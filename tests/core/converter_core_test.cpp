@@ -158,6 +158,35 @@ TEST_F(Core, TheNotationFollowsTheDialogsSwitches) {
     EXPECT_EQ(convert(*core, ZHONG, 0), "zhong");
 }
 
+// The 注音符号 bit of the option word chooses between pinyin and 注音符号
+// only; the notation decides which tables a conversion needs.
+TEST_F(Core, TheOptionWordAndTheSwitchesChooseTheNotationAndItsTables) {
+    using T = DatTable;
+    struct Case {
+        bool wubi, alt;
+        std::uint32_t flags;
+        Notation notation;
+        std::vector<DatTable> tables;
+    } cases[] = {
+        {false, false, flag::toneMarks, Notation::pinyin, {T::charReadings, T::phrases}},
+        {false,
+         false,
+         flag::bopomofo,
+         Notation::bopomofo,
+         {T::charReadings, T::phrases, T::bopomofo}},
+        {false, true, flag::bopomofo, Notation::altNotation, {T::altCharReadings, T::altPhrases}},
+        {true, true, flag::bopomofo, Notation::wubi86, {T::wubi}},
+    };
+    auto core = started();
+    for (const Case& c : cases) {
+        core->modes = {c.alt, c.wubi};
+        EXPECT_EQ(core->notation(c.flags), c.notation) << c.flags;
+        EXPECT_EQ(core->tablesRead(c.flags), c.tables) << c.flags;
+        core->setLastFlags(c.flags);
+        EXPECT_EQ(core->job().switches.notation, c.notation) << c.flags;
+    }
+}
+
 // A conversion on another thread while the tables are reloaded and phrases
 // are added sees one whole snapshot or the next, never a mixture.
 TEST_F(Core, ConversionsOnAnotherThreadNeverSeeHalfBuiltTables) {

@@ -208,6 +208,24 @@ TEST_F(DialogTest, ClosingSavesTheLastOptionWordAsType) {
     EXPECT_EQ(folder.dialogValue("Type"), std::to_string(0x2221));
 }
 
+// The 注音符号 box keeps its state in "Type" while Wubi codes win over it,
+// and ticks again at the next start.
+TEST_F(DialogTest, TheBopomofoChoiceOutlastsWubiCodesInType) {
+    const std::uint32_t word = flag::bopomofo | flag::toneMarks;
+    start("Type=" + std::to_string(word));
+    EXPECT_TRUE(button(control::bopomofo)->isChecked());
+    dialog->show();
+    click(control::wubi);
+    EXPECT_EQ(core->lastFlags(), word);
+    dialog->close();
+    EXPECT_EQ(folder.dialogValue("Type"), std::to_string(word));
+
+    start();
+    EXPECT_TRUE(button(control::bopomofo)->isChecked());
+    EXPECT_FALSE(button(control::wubi)->isChecked());
+    EXPECT_EQ(dialog->resultText(), reference(MainDialog::sampleText(), word));
+}
+
 // A settings file that is there but cannot be read: one message at start,
 // the defaults, and closing (which saves "Type") leaves it as it was.
 TEST_F(DialogTest, AnUnreadableSettingsFileIsToldOnceAndKept) {

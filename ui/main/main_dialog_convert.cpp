@@ -18,6 +18,7 @@
 #include "main/result_stream.h"
 #include "platform/opencc/opencc_simplified_mapper.h"
 #include "reading/conversion_flags.h"
+#include "settings/option_notation.h"
 #include "widgets/box_text.h"
 #include "widgets/polyphone_highlighter.h"
 #include "widgets/progress_bar.h"
@@ -40,7 +41,8 @@ struct FlagControl {
     std::uint32_t bit;
 };
 
-// Controls that stand for one bit each.
+// Controls that stand for one bit each. The 注音符号 box chooses a notation
+// instead.
 constexpr FlagControl kFlagControls[] = {
     {control::toneDigits, flag::toneDigits},
     {control::capitalize, flag::capitalize},
@@ -56,7 +58,6 @@ constexpr FlagControl kFlagControls[] = {
     {control::layoutHanziLeft, flag::hanziLeft},
     {control::layoutReadingLeft, flag::readingLeft},
     {control::markPolyphones, flag::markPolyphones},
-    {control::bopomofo, flag::bopomofo},
     {control::segmentation, flag::segmentation},
 };
 
@@ -120,7 +121,9 @@ std::uint32_t MainDialog::flagsFromControls() const {
     std::uint32_t flags = 0;
     for (const FlagControl& c : kFlagControls)
         if (static_cast<const QAbstractButton*>(control(c.id))->isChecked()) flags |= c.bit;
-    return flags;
+    const bool bopomofo =
+        static_cast<const QAbstractButton*>(control(control::bopomofo))->isChecked();
+    return flagsFor(bopomofo ? Notation::bopomofo : Notation::pinyin, flags);
 }
 
 void MainDialog::setControlsFromFlags(std::uint32_t flags) {
@@ -128,6 +131,8 @@ void MainDialog::setControlsFromFlags(std::uint32_t flags) {
         auto* button = static_cast<QAbstractButton*>(control(c.id));
         if (!qobject_cast<QRadioButton*>(button)) button->setChecked((flags & c.bit) != 0);
     }
+    static_cast<QAbstractButton*>(control(control::bopomofo))
+        ->setChecked(notationOf(flags) == Notation::bopomofo);
     // Only the first capitalisation bit and the first layout bit count.
     static_cast<QAbstractButton*>(control(chosenRadio(kCaseChoice, flags)))->setChecked(true);
     static_cast<QAbstractButton*>(control(chosenRadio(kLayoutChoice, flags)))->setChecked(true);

@@ -102,9 +102,10 @@ class ConverterCore {
     bool wordListsAvailable() { return wordLists_.lists() != nullptr; }
 
     ModeSwitches modes;
-    // The notation the dialog's state chooses (kana mode, Wubi, 澜星注式).
-    Notation notation() const;
-    // The switches a conversion runs with now.
+    // The notation a conversion with the option word `flags` makes, as the
+    // dialog's state chooses it (kana mode, Wubi, 澜星注式, 注音符号).
+    Notation notation(std::uint32_t flags) const;
+    // The switches a conversion with the last flags runs with now.
     EngineSwitches engineSwitches() const;
     // The .dat tables a conversion with `flags` reads now: the first is the
     // one it cannot do without, the others only make the result poorer when

@@ -9,7 +9,7 @@ namespace orv {
 
 // Sets every switch that comes from the settings: the side-by-side marks,
 // the sandhi switches, the replacement rules, line wrap and its width
-// ("SplitLine"). The notation is the dialog's (see chooseNotation) and is
+// ("SplitLine"). The notation is the dialog's (see notationOf) and is
 // left as it is.
 void fillEngineSwitches(EngineSwitches& switches, const AppSettings& settings,
                         const ReplacementSettings& replacement);

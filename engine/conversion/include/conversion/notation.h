@@ -5,7 +5,8 @@
 namespace orv {
 
 enum class Notation {
-    pinyin,       // pinyin or 注音符号 (the option word says which)
+    pinyin,       // pinyin letters
+    bopomofo,     // 注音符号 for the same readings
     altNotation,  // 澜星注式 from the alternative tables
     wubi86,       // Wubi-86 input codes
     wubi98,       // Wubi-98 input codes
@@ -14,11 +15,18 @@ enum class Notation {
 
 // The dialog's rule: kana mode wins; then Wubi codes (check box 输出五笔编码,
 // version "WubiVer": 1 is Wubi-86, any other value Wubi-98); then 澜星注式
-// (check box 输出澜星注式); else pinyin.
+// (check box 输出澜星注式); else pinyin, which the 注音符号 choice may turn
+// into Notation::bopomofo (see settings/option_notation.h).
 constexpr Notation chooseNotation(bool kanaMode, bool wubiChecked, int wubiVer, bool altChecked) {
     if (kanaMode) return Notation::kana;
     if (wubiChecked) return wubiVer == 1 ? Notation::wubi86 : Notation::wubi98;
     return altChecked ? Notation::altNotation : Notation::pinyin;
+}
+
+// Pinyin and 注音符号 are the same readings from the standard tables; the
+// user's corrections and the third-tone sandhi list apply to both.
+constexpr bool readsStandardTables(Notation n) {
+    return n == Notation::pinyin || n == Notation::bopomofo;
 }
 
 constexpr bool isWubi(Notation n) {
