@@ -85,7 +85,7 @@ QString portalKeysRefusedTip(bool refused) {
     return refused ? translated(QT_TRANSLATE_NOOP(
                          "DesktopServices",
                          "把别的程序里复制的文字转换。你没有允许远程桌面门户发送按键，"
-                         "替换只把选中的文字读进对话框转换；下次启动程序时会再问一次"))
+                         "替换只把选中的文字读进对话框转换；程序下次启动后打开此项时会再问一次"))
                    : translated(QT_TRANSLATE_NOOP(
                          "DesktopServices",
                          "把别的程序里复制的文字转换。桌面的远程桌面门户不能发送按键，"
