@@ -18,6 +18,7 @@
 #include <QDBusConnection>
 #include <QDir>
 
+#include "desktop/portal_keys_watch.h"
 #include "desktop/wayland_features.h"
 #include "platform/desktop/portal/portal_desktop.h"
 #include "platform/desktop/wayland/wayland_desktop.h"
@@ -77,18 +78,6 @@ std::filesystem::path remoteDesktopTokenFile() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (!QDir::isAbsolutePath(state)) state = QDir::homePath() + u"/.local/state"_s;
     return std::filesystem::path(state.toStdString()) / "orvalis" / "remote-desktop-token";
-}
-
-// The portal's keys are asked for when the clipboard watching that sends
-// them is turned on, not at every start; a refusal is final for this run.
-void startPortalKeysWithWatching(QAbstractButton& box, PortalKeys& keys, QObject& context) {
-    QObject::connect(&box, &QAbstractButton::toggled, &context, [&keys](bool on) {
-        if (on) keys.start();
-    });
-    keys.onStateChanged([&box](PortalKeysState state) {
-        if (state == PortalKeysState::refused || state == PortalKeysState::failed)
-            box.setToolTip(portalKeysRefusedTip(state == PortalKeysState::refused));
-    });
 }
 
 // The services the compositor offers, and where it lacks them those of the
