@@ -9,6 +9,7 @@
 #include "desktop/desktop_services.h"
 #include "desktop/wayland_features.h"
 #include "dialog_fixture.h"
+#include "dialogs/hotkey_dialog.h"
 #include "main/control_ids.h"
 
 namespace orv::test {
@@ -76,6 +77,55 @@ TEST(WaylandFeaturesTest, EachFeatureFollowsTheProtocolsItNeeds) {
     }
 }
 
+// Where the compositor lacks a protocol, the desktop's portal: KDE offers
+// data-control and both portals, GNOME the portals only.
+TEST(WaylandFeaturesTest, ThePortalsStandInForMissingProtocols) {
+    struct Case {
+        const char* desktop;
+        std::vector<WaylandGlobal> globals;
+        PortalFeatures portal;
+        bool clipboardWatch;
+        const char* clipboardTip;
+        bool hotkeyDialog;
+        const char* hotkeyTip;
+    };
+    const Case cases[] = {
+        // No foreign toplevels: the keys have no known program to go to.
+        {"KDE Plasma",
+         {kSeat, kDataControl2},
+         {true, true},
+         true,
+         "zwlr_foreign_toplevel_manager_v1",
+         true,
+         "GlobalShortcuts"},
+        {"toplevels without a virtual keyboard",
+         {kSeat, kDataControl2, kToplevels},
+         {false, true},
+         true,
+         "RemoteDesktop",
+         false,
+         "--replace-selection"},
+        // No clipboard: a hotkey would have nothing to act on.
+        {"GNOME",
+         {kSeat},
+         {true, true},
+         false,
+         "zwlr_data_control_manager_v1",
+         false,
+         "--replace-selection"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        const WaylandFeatures features = waylandFeatures(capabilitiesOf(c.globals), c.portal);
+        EXPECT_EQ(features.clipboardWatch.enabled, c.clipboardWatch);
+        EXPECT_TRUE(features.clipboardWatch.toolTip.contains(QString::fromUtf8(c.clipboardTip)))
+            << features.clipboardWatch.toolTip.toStdString();
+        EXPECT_EQ(features.hotkeyDialog.enabled, c.hotkeyDialog);
+        EXPECT_TRUE(features.hotkeyDialog.toolTip.contains(QString::fromUtf8(c.hotkeyTip)))
+            << features.hotkeyDialog.toolTip.toStdString();
+    }
+}
+
 using WaylandFeaturesDialogTest = DialogTest;
 
 // A compositor without data-control: the clipboard check box goes off and
@@ -114,6 +164,20 @@ TEST_F(WaylandFeaturesDialogTest, AnUnreachableCompositorLeavesBothCheckBoxesOff
         EXPECT_TRUE(button(id)->toolTip().contains(u"Wayland"_s))
             << button(id)->toolTip().toStdString();
     }
+}
+
+// With the GlobalShortcuts portal the hotkey dialog stays, its menu entry
+// saying where the key goes.
+TEST_F(WaylandFeaturesDialogTest, ThePortalKeepsTheHotkeyDialog) {
+    start("Type=160");
+    installHotkeyDialog(*dialog, *core);
+    applyWaylandFeatures(*dialog, waylandFeatures(capabilitiesOf({kSeat, kDataControl2}),
+                                                  PortalFeatures{true, true}));
+    QAction* hotkey = dialog->menuAction(command::hotkey);
+    ASSERT_NE(hotkey, nullptr);
+    dialog->contextMenu();
+    EXPECT_TRUE(hotkey->isEnabled());
+    EXPECT_TRUE(hotkey->toolTip().contains(u"GlobalShortcuts"_s));
 }
 
 }  // namespace

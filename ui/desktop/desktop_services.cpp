@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <optional>
 
 #include "core/converter_core.h"
 
@@ -14,7 +15,12 @@
 #include "main/main_dialog.h"
 #include "platform/desktop/x11/x11_desktop.h"
 #ifdef ORVALIS_WITH_WAYLAND
+#include <QDBusConnection>
+#include <QDir>
+
+#include "desktop/portal_keys_watch.h"
 #include "desktop/wayland_features.h"
+#include "platform/desktop/portal/portal_desktop.h"
 #include "platform/desktop/wayland/wayland_desktop.h"
 #endif
 
@@ -66,11 +72,45 @@ class HotkeyTooltip final : public QObject {
 };
 
 #ifdef ORVALIS_WITH_WAYLAND
-// The services the compositor offers, each feature enabled by its own;
-// false when no compositor answers.
+// Where the RemoteDesktop portal's restore token is kept between starts:
+// the user's state folder, never a shared one.
+std::filesystem::path remoteDesktopTokenFile() {
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state)) state = QDir::homePath() + u"/.local/state"_s;
+    return std::filesystem::path(state.toStdString()) / "orvalis" / "remote-desktop-token";
+}
+
+// The services the compositor offers, and where it lacks them those of the
+// desktop's portal; each feature enabled by its own. False when no
+// compositor answers.
 bool installWaylandServices(MainDialog& dialog) {
-    WaylandOpening opening = openWaylandDesktop();
+    // The portal is asked only where the compositor leaves something out.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    std::optional<PortalOffer> portal;
+    auto offer = [&] {
+        if (!portal) portal = portalOffer(bus);
+        return *portal;
+    };
+    PortalKeys* portalKeys = nullptr;
+    WaylandOpening opening = openWaylandDesktop({}, [&]() -> std::unique_ptr<KeySimulator> {
+        if (offer().remoteDesktop == 0) return nullptr;
+        std::unique_ptr<PortalKeys> keys =
+            makePortalKeys(bus, offer().remoteDesktop, remoteDesktopTokenFile());
+        portalKeys = keys.get();
+        return keys;
+    });
     if (!opening.services) return false;
+    PortalFeatures features;
+    if (portalKeys) {
+        features.keys = true;
+        opening.services->windows =
+            knownOnlyWithKeys(std::move(opening.services->windows), *portalKeys);
+    }
+    if (opening.offered.clipboard && offer().globalShortcuts != 0) {
+        features.shortcuts = true;
+        opening.services->hotkey = makePortalHotkey(
+            bus, QCoreApplication::translate("DesktopServices", "把选中的文字替换为它的读音"));
+    }
     auto* holder = new DesktopHolder(dialog, std::move(*opening.services));
     const DesktopServices& services = holder->services();
     dialog.setCaptureService(&holder->capture());
@@ -78,7 +118,11 @@ bool installWaylandServices(MainDialog& dialog) {
         dialog.setReplacementServices(
             ReplacementServices{services.clipboard.get(), services.keys.get(),
                                 services.windows.get(), services.selection.get()});
-    applyWaylandFeatures(dialog, waylandFeatures(opening.offered));
+    applyWaylandFeatures(dialog, waylandFeatures(opening.offered, features));
+    if (portalKeys)
+        startPortalKeysWithWatching(
+            *static_cast<QAbstractButton*>(dialog.control(control::clipboardWatch)), *portalKeys,
+            *holder);
     return true;
 }
 #endif

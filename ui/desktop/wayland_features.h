@@ -23,7 +23,20 @@ struct WaylandFeatures {
     FeatureState hotkeyDialog;
 };
 
-WaylandFeatures waylandFeatures(const WaylandCapabilities& offered);
+// What the desktop's portal gives where the compositor has no protocol.
+struct PortalFeatures {
+    // GlobalShortcuts: the hotkey dialog registers the key there.
+    bool shortcuts = false;
+    // RemoteDesktop: the copy and paste keys (the user is asked once).
+    bool keys = false;
+};
+
+WaylandFeatures waylandFeatures(const WaylandCapabilities& offered,
+                                const PortalFeatures& portal = {});
+
+// The clipboard check box's tooltip once the user has refused the portal's
+// keys (or the portal failed): the replacement only reads the selection.
+QString portalKeysRefusedTip(bool refused);
 
 // Enables or disables the check boxes and the hotkey command (whose dialog
 // is taken away when disabled) and sets their tooltips.

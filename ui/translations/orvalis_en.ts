@@ -88,6 +88,26 @@
         <source>Wayland 桌面不让程序占用全局快捷键；请在桌面的键盘设置里把 orvalis --replace-selection 绑定到一个快捷键</source>
         <translation>A Wayland desktop does not let programs take a global shortcut; bind a shortcut to orvalis --replace-selection in the desktop&apos;s keyboard settings</translation>
     </message>
+    <message>
+        <source>把选中的文字替换为它的读音</source>
+        <translation>Replace the selected text with its reading</translation>
+    </message>
+    <message>
+        <source>把别的程序里复制的文字转换；替换时的复制、粘贴按键经桌面的远程桌面门户（RemoteDesktop）发送，第一次打开时桌面会问你是否允许</source>
+        <translation>Converts text copied in other programs; the copy and paste keys of a replacement go through the desktop&apos;s remote-desktop portal (RemoteDesktop), and the desktop asks whether to allow it the first time</translation>
+    </message>
+    <message>
+        <source>快捷键登记在桌面的全局快捷键门户（GlobalShortcuts）里，桌面可能请你确认或另选按键；orvalis --replace-selection 也仍可使用</source>
+        <translation>The shortcut is registered with the desktop&apos;s global-shortcuts portal (GlobalShortcuts), which may ask you to confirm it or choose another key; orvalis --replace-selection still works too</translation>
+    </message>
+    <message>
+        <source>把别的程序里复制的文字转换。桌面的远程桌面门户不能发送按键，替换只把选中的文字读进对话框转换</source>
+        <translation>Converts text copied in other programs. The desktop&apos;s remote-desktop portal cannot send keys: a replacement only loads the selected text into the dialog and converts it</translation>
+    </message>
+    <message>
+        <source>把别的程序里复制的文字转换。你没有允许远程桌面门户发送按键，替换只把选中的文字读进对话框转换；程序下次启动后打开此项时会再问一次</source>
+        <translation>Converts text copied in other programs. You did not allow the remote-desktop portal to send keys: a replacement only loads the selected text into the dialog and converts it; after the next start, turning this on asks again</translation>
+    </message>
 </context>
 <context>
     <name>ExportOptionsDialog</name>

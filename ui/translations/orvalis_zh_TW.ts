@@ -88,6 +88,26 @@
         <source>Wayland 桌面不让程序占用全局快捷键；请在桌面的键盘设置里把 orvalis --replace-selection 绑定到一个快捷键</source>
         <translation>Wayland 桌面不讓程式佔用全域快捷鍵；請在桌面的鍵盤設定裡把 orvalis --replace-selection 綁定到一個快捷鍵</translation>
     </message>
+    <message>
+        <source>把选中的文字替换为它的读音</source>
+        <translation>把選取的文字取代為它的讀音</translation>
+    </message>
+    <message>
+        <source>把别的程序里复制的文字转换；替换时的复制、粘贴按键经桌面的远程桌面门户（RemoteDesktop）发送，第一次打开时桌面会问你是否允许</source>
+        <translation>把別的程式裡複製的文字轉換；取代時的複製、貼上按鍵經桌面的遠端桌面入口（RemoteDesktop）傳送，第一次開啟時桌面會問你是否允許</translation>
+    </message>
+    <message>
+        <source>快捷键登记在桌面的全局快捷键门户（GlobalShortcuts）里，桌面可能请你确认或另选按键；orvalis --replace-selection 也仍可使用</source>
+        <translation>快速鍵登記在桌面的全域快速鍵入口（GlobalShortcuts）裡，桌面可能請你確認或另選按鍵；orvalis --replace-selection 也仍可使用</translation>
+    </message>
+    <message>
+        <source>把别的程序里复制的文字转换。桌面的远程桌面门户不能发送按键，替换只把选中的文字读进对话框转换</source>
+        <translation>把別的程式裡複製的文字轉換。桌面的遠端桌面入口不能傳送按鍵，取代只把選取的文字讀進對話框轉換</translation>
+    </message>
+    <message>
+        <source>把别的程序里复制的文字转换。你没有允许远程桌面门户发送按键，替换只把选中的文字读进对话框转换；程序下次启动后打开此项时会再问一次</source>
+        <translation>把別的程式裡複製的文字轉換。你沒有允許遠端桌面入口傳送按鍵，取代只把選取的文字讀進對話框轉換；程式下次啟動後開啟此項時會再問一次</translation>
+    </message>
 </context>
 <context>
     <name>ExportOptionsDialog</name>

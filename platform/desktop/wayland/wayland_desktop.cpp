@@ -752,7 +752,8 @@ struct ConnectionWithGlobals {
 
 }  // namespace
 
-WaylandOpening openWaylandDesktop(const std::string& displayName) {
+WaylandOpening openWaylandDesktop(const std::string& displayName,
+                                  const KeysWithoutVirtualKeyboard& otherKeys) {
     WaylandOpening opening;
     wl_display* display = wl_display_connect(displayName.empty() ? nullptr : displayName.c_str());
     if (!display) return opening;
@@ -799,6 +800,11 @@ WaylandOpening openWaylandDesktop(const std::string& displayName) {
         opening.offered.virtualKeyboard = false;
         if (globals->virtualKeyboard)
             zwp_virtual_keyboard_manager_v1_destroy(globals->virtualKeyboard);
+        if (std::unique_ptr<KeySimulator> keys = otherKeys ? otherKeys() : nullptr) {
+            services.keys = std::move(keys);
+            if (opening.offered.toplevels && globals->toplevelsName != 0)
+                services.windows = std::make_unique<ToplevelWindows>(shared, *globals);
+        }
     }
     connection->flush();
     opening.services = std::move(services);

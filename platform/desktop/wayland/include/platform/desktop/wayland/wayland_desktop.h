@@ -6,6 +6,8 @@
 // do-nothing one; `offered` says which are real.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,9 +22,16 @@ struct WaylandOpening {
     WaylandCapabilities offered;
 };
 
+// Where the compositor has no virtual keyboard, the keys may come from
+// elsewhere (the desktop's portal); nothing when they cannot.
+using KeysWithoutVirtualKeyboard = std::function<std::unique_ptr<KeySimulator>()>;
+
 // Connects to the compositor `display` names (WAYLAND_DISPLAY's value when
 // empty). The services belong to the thread that calls this, whose event
-// loop must run for the clipboard's notifications.
-WaylandOpening openWaylandDesktop(const std::string& display = {});
+// loop must run for the clipboard's notifications. `otherKeys` is asked
+// only when the compositor offers no virtual keyboard; keys it gives count
+// as the virtual keyboard's for the focused program's window.
+WaylandOpening openWaylandDesktop(const std::string& display = {},
+                                  const KeysWithoutVirtualKeyboard& otherKeys = {});
 
 }  // namespace orv
