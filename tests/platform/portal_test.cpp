@@ -63,18 +63,22 @@ TEST_F(PortalTest, TheOfferIsEachInterfacesVersionAndAKeyboardForRemoteDesktop) 
 }
 
 TEST(PortalTriggerTest, TheHotkeyInTheShortcutsFormat) {
+    using namespace hotkey_modifier;
     struct Case {
-        int key;
-        int modifiers;
+        Hotkey hotkey;
         const char* trigger;
     };
     const Case cases[] = {
-        {0x30, 0, "CTRL+0"},          {0x78, 2, "CTRL+ALT+F9"},    {0x41, 3, "SHIFT+ALT+a"},
-        {0x60, 1, "CTRL+SHIFT+KP_0"}, {0xBA, 0, "CTRL+semicolon"}, {0x11, 0, ""},
+        {{keysym::digit0, ctrl}, "CTRL+0"},
+        {{0xFFC6, ctrl | alt}, "CTRL+ALT+F9"},
+        {{keysym::letterA, alt | shift}, "SHIFT+ALT+a"},
+        {{0xFFB0, ctrl | shift}, "CTRL+SHIFT+KP_0"},
+        {{keysym::semicolon, ctrl}, "CTRL+semicolon"},
+        {{keysym::none, ctrl}, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(shortcutTrigger(c.key, c.modifiers).toStdString(), c.trigger)
-            << std::hex << c.key << ' ' << c.modifiers;
+        EXPECT_EQ(shortcutTrigger(c.hotkey).toStdString(), c.trigger)
+            << std::hex << c.hotkey.key << ' ' << c.hotkey.modifiers;
 }
 
 TEST_F(PortalTest, TheHotkeyIsBoundAndItsActivationPressesIt) {
@@ -82,7 +86,7 @@ TEST_F(PortalTest, TheHotkeyIsBoundAndItsActivationPressesIt) {
     auto hotkey = makePortalHotkey(*client_, u"替换"_s);
     int presses = 0;
     hotkey->onPressed([&] { ++presses; });
-    hotkey->setKey(0x30, 0);
+    hotkey->setKey({keysym::digit0, hotkey_modifier::ctrl});
     hotkey->setEnabled(true);
     ASSERT_TRUE(waitFor([&] { return !portal.calls(u"BindShortcuts"_s).empty(); }));
 
@@ -106,7 +110,7 @@ TEST_F(PortalTest, TheHotkeyIsBoundAndItsActivationPressesIt) {
 
     // A new key: the old session is closed and the new key bound in a new one.
     hotkey->setEnabled(true);
-    hotkey->setKey(0x41, 2);
+    hotkey->setKey({keysym::letterA, hotkey_modifier::ctrl | hotkey_modifier::alt});
     ASSERT_TRUE(waitFor([&] { return portal.calls(u"BindShortcuts"_s).size() == 2; }));
     const std::vector<PortalCall> closes = portal.calls(u"Close"_s);
     ASSERT_EQ(closes.size(), 1u);

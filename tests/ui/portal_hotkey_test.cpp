@@ -55,7 +55,7 @@ TEST_F(PortalHotkeyTest, TheDialogsKeyIsBoundAndActivationRequestsTheReplacement
     dialog->setCaptureService(&capture);
 
     // What turning the clipboard watching on does.
-    capture.setHotkey(0x30, 0);
+    capture.setHotkey(Hotkey{keysym::digit0, hotkey_modifier::ctrl});
     ASSERT_TRUE(capture.setHotkeyOn(true));
     ASSERT_TRUE(waitFor([&] { return portal->calls(u"BindShortcuts"_s).size() == 1; }));
     EXPECT_EQ(boundTrigger(portal->calls(u"BindShortcuts"_s)[0]), u"CTRL+0"_s);

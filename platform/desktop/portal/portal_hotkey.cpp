@@ -23,8 +23,8 @@ class PortalHotkey final : public QObject, public GlobalHotkey {
     }
     ~PortalHotkey() override { closeSession(); }
 
-    bool setKey(int virtualKey, int modifierIndex) override {
-        const QString trigger = shortcutTrigger(virtualKey, modifierIndex);
+    bool setKey(const Hotkey& hotkey) override {
+        const QString trigger = shortcutTrigger(hotkey);
         if (trigger == trigger_) return true;
         trigger_ = trigger;
         // The key a session binds is not changed afterwards: a new key

@@ -66,13 +66,16 @@ PortalOffer portalOffer(const QDBusConnection& bus) {
     return offer;
 }
 
-QString shortcutTrigger(int virtualKey, int modifierIndex) {
-    const std::uint32_t keysym = keysymForVirtualKey(virtualKey);
+QString shortcutTrigger(const Hotkey& hotkey) {
     std::array<char, 64> name{};
-    if (keysym == 0 || xkb_keysym_get_name(keysym, name.data(), name.size()) <= 0) return {};
-    static const char* const modifiers[] = {"CTRL+", "CTRL+SHIFT+", "CTRL+ALT+", "SHIFT+ALT+"};
-    const int index = modifierIndex >= 0 && modifierIndex < 4 ? modifierIndex : 0;
-    return QString::fromLatin1(modifiers[index]) + QString::fromLatin1(name.data());
+    if (hotkey.key == keysym::none ||
+        xkb_keysym_get_name(hotkey.key, name.data(), name.size()) <= 0)
+        return {};
+    QString trigger;
+    if (hotkey.modifiers & hotkey_modifier::ctrl) trigger += u"CTRL+"_s;
+    if (hotkey.modifiers & hotkey_modifier::shift) trigger += u"SHIFT+"_s;
+    if (hotkey.modifiers & hotkey_modifier::alt) trigger += u"ALT+"_s;
+    return trigger + QString::fromLatin1(name.data());
 }
 
 }  // namespace orv

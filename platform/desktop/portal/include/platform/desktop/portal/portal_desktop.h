@@ -56,7 +56,7 @@ inline constexpr const char* kReplaceShortcutId = "replace-selection";
 
 // The hotkey as a trigger of the shortcuts format the portal takes:
 // "CTRL+0", "CTRL+ALT+F9", "SHIFT+ALT+a"; empty for a key without a name.
-QString shortcutTrigger(int virtualKey, int modifierIndex);
+QString shortcutTrigger(const Hotkey& hotkey);
 
 // The replacement hotkey through the GlobalShortcuts portal. Turned on, it
 // opens a session and binds kReplaceShortcutId with the hotkey as the
