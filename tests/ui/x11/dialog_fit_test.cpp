@@ -195,7 +195,10 @@ TEST(DialogFit, TheWindowFitsTheScreenAndNoCaptionIsCut) {
                   {display, "QT_QPA_PLATFORM=xcb", std::string("QT_SCALE_FACTOR=") + c.scale,
                    std::string(kReportVariable) + "=" + report.string(),
                    std::string("ORVALIS_FIT_LANGUAGE=") + c.language,
-                   "ORVALIS_FIT_PICTURE=" + (artefacts / (name + ".png")).string()});
+                   "ORVALIS_FIT_PICTURE=" + (artefacts / (name + ".png")).string(),
+                   // Checked for leaks as it ends (sanitizer builds): Qt's
+                   // session bus library keeps a buffer to the end.
+                   "LSAN_OPTIONS=suppressions=" ORVALIS_LSAN_SUPPRESSIONS});
         int status = -1;
         bool ended = false;
         for (int i = 0; i < 1200 && !(ended = ::waitpid(probe, &status, WNOHANG) == probe); ++i)
