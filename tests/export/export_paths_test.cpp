@@ -18,10 +18,10 @@
 #include "main/main_dialog.h"
 #include "outside_gbk_text.h"
 #include "reading/conversion_flags.h"
+#include "recording_prompts.h"
 #include "ruby/ruby_page.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
-#include "widgets/prompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,14 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RecordingPrompts final : public Prompts {
-  public:
-    void showMessage(std::string_view text, std::string_view) override {
-        messages.push_back(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    std::vector<QString> messages;
-};
+using test::RecordingPrompts;
 
 // The text without its blanks: the exports lay the columns of a spaced
 // result out again, with blanks of their own.
@@ -120,7 +113,7 @@ class ExportPaths : public ::testing::Test {
     TempDir dir;
     ConverterCore core;
     MainDialog dialog;
-    RecordingPrompts prompts;
+    RecordingPrompts prompts{false};  // every question answered No
 };
 
 TEST_F(ExportPaths, CharactersOutsideGbkReachEveryExportInPlace) {

@@ -19,12 +19,12 @@
 #include "main/control_ids.h"
 #include "main/main_dialog.h"
 #include "reading/conversion_flags.h"
+#include "recording_prompts.h"
 #include "ruby/ruby_page.h"
 #include "settings/settings_file.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
 #include "widgets/color_picker_combo.h"
-#include "widgets/prompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -248,19 +248,7 @@ TEST(ColorPickerCombo, ItemsAreSwatches) {
     EXPECT_GT(countOf(custom, QColor(245, 235, 225)), 10);
 }
 
-class RecordingPrompts final : public Prompts {
-  public:
-    void showMessage(std::string_view text, std::string_view) override {
-        messages.push_back(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    }
-    bool askYesNo(const QString& text, const QString&) override {
-        questions.push_back(text);
-        return answer;
-    }
-    bool answer = true;
-    std::vector<QString> messages;
-    std::vector<QString> questions;
-};
+using test::RecordingPrompts;
 
 // The command with stand-ins for the options dialog, the file chooser and
 // the desktop.

@@ -19,9 +19,9 @@
 #include "main/control_ids.h"
 #include "main/main_dialog.h"
 #include "reading/conversion_flags.h"
+#include "recording_prompts.h"
 #include "temp_dir.h"
 #include "text/file_bytes.h"
-#include "widgets/prompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,14 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RecordingPrompts final : public Prompts {
-  public:
-    void showMessage(std::string_view text, std::string_view) override {
-        messages.push_back(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    std::vector<QString> messages;
-};
+using test::RecordingPrompts;
 
 constexpr std::uint32_t kStacked = flag::readingAbove | flag::spaces;
 
@@ -73,7 +66,7 @@ class PrintCommand : public ::testing::Test {
     TempDir dir;
     fs::path pdf = dir.path() / "printed.pdf";
     ConverterCore core;
-    RecordingPrompts prompts;
+    RecordingPrompts prompts{false};  // every question answered No
     PrintServices services;
     QPrinter printer{QPrinter::HighResolution};
     int optionsAsked = 0, printersAsked = 0, previews = 0;

@@ -13,8 +13,8 @@
 #include "main/control_ids.h"
 #include "main/main_dialog.h"
 #include "reading/conversion_flags.h"
+#include "recording_prompts.h"
 #include "temp_dir.h"
-#include "widgets/prompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace fs = std::filesystem;
@@ -22,19 +22,7 @@ namespace fs = std::filesystem;
 namespace orv {
 namespace {
 
-class RecordingPrompts final : public Prompts {
-  public:
-    void showMessage(std::string_view text, std::string_view) override {
-        messages.push_back(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    }
-    bool askYesNo(const QString& text, const QString&) override {
-        questions.push_back(text);
-        return answer;
-    }
-    bool answer = true;
-    std::vector<QString> messages;
-    std::vector<QString> questions;
-};
+using test::RecordingPrompts;
 
 constexpr std::uint32_t kStacked = flag::readingAbove | flag::spaces;
 const QString kResult = u"ni3 hao3 \n你  好   \n"_s;
