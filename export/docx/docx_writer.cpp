@@ -298,30 +298,30 @@ class CompressedPart {
         if (fd_ >= 0) ::close(fd_);
     }
 
-    bool open() {
+    WriteResult open() {
         fd_ = scratchFile();
-        if (fd_ < 0) return false;
+        if (fd_ < 0) return {lastSystemError()};
         // As libzip deflates the other parts at the fastest level.
         deflating_ =
             deflateInit2(&stream_, 1, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) == Z_OK;
-        if (!deflating_) errno = ENOMEM;
-        return deflating_;
+        if (!deflating_) return {std::make_error_code(std::errc::not_enough_memory)};
+        return {};
     }
 
-    bool write(std::string_view bytes) {
+    WriteResult write(std::string_view bytes) {
         while (!bytes.empty()) {
             const auto n = static_cast<uInt>(std::min<std::size_t>(bytes.size(), 1u << 30));
             crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(bytes.data()), n);
             size_ += n;
             stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
             stream_.avail_in = n;
-            if (!deflateInput(Z_NO_FLUSH)) return false;
+            if (WriteResult deflated = deflateInput(Z_NO_FLUSH); !deflated) return deflated;
             bytes.remove_prefix(n);
         }
-        return true;
+        return {};
     }
 
-    bool finish() { return deflateInput(Z_FINISH); }
+    WriteResult finish() { return deflateInput(Z_FINISH); }
 
     // A source of the compressed bytes, for zip_file_add.
     zip_source_t* source(zip_t* archive) { return zip_source_function(archive, &callback, this); }
@@ -329,22 +329,21 @@ class CompressedPart {
   private:
     // Deflates what is waiting in the stream and writes it to the scratch
     // file; with Z_FINISH until the stream's end.
-    bool deflateInput(int flush) {
+    WriteResult deflateInput(int flush) {
         char out[1 << 16];
         int status = Z_OK;
         do {
             stream_.next_out = reinterpret_cast<Bytef*>(out);
             stream_.avail_out = sizeof out;
             status = deflate(&stream_, flush);
-            if (status == Z_STREAM_ERROR) {
-                errno = EINVAL;
-                return false;
-            }
+            if (status == Z_STREAM_ERROR)
+                return {std::make_error_code(std::errc::invalid_argument)};
             const std::size_t produced = sizeof out - stream_.avail_out;
-            if (!writeWhole(fd_, std::string_view(out, produced))) return false;
+            if (WriteResult written = writeWhole(fd_, std::string_view(out, produced)); !written)
+                return written;
             compressedSize_ += produced;
         } while (stream_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
-        return true;
+        return {};
     }
 
     static zip_int64_t callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
@@ -402,7 +401,7 @@ class CompressedPart {
 
 // Where libzip writes the package: an open file, written from its start.
 // libzip goes back to each part's header once the part is written, so the
-// file must be one it can seek in. The errno of a failed write or seek is
+// file must be one it can seek in. The reason of a failed write or seek is
 // kept for the caller.
 class ArchiveFile {
   public:
@@ -411,12 +410,12 @@ class ArchiveFile {
     zip_source_t* source(zip_error_t* error) {
         return zip_source_function_create(&callback, this, error);
     }
-    int osError() const { return osError_; }
+    std::error_code osError() const { return osError_; }
 
   private:
-    zip_int64_t fail(int zipError) {
-        osError_ = errno;
-        zip_error_set(&error_, zipError, errno);
+    zip_int64_t fail(int zipError, std::error_code why) {
+        osError_ = why;
+        zip_error_set(&error_, zipError, why.value());
         return -1;
     }
 
@@ -439,20 +438,22 @@ class ArchiveFile {
             case ZIP_SOURCE_FREE:
                 return 0;
             case ZIP_SOURCE_WRITE:
-                if (!writeWhole(file.fd_, std::string_view(static_cast<const char*>(data), length)))
-                    return file.fail(ZIP_ER_WRITE);
+                if (WriteResult written = writeWhole(
+                        file.fd_, std::string_view(static_cast<const char*>(data), length));
+                    !written)
+                    return file.fail(ZIP_ER_WRITE, written.error);
                 return static_cast<zip_int64_t>(length);
             case ZIP_SOURCE_SEEK_WRITE: {
                 auto* seek =
                     ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &file.error_);
                 if (!seek) return -1;
                 if (::lseek(file.fd_, seek->offset, seek->whence) < 0)
-                    return file.fail(ZIP_ER_SEEK);
+                    return file.fail(ZIP_ER_SEEK, lastSystemError());
                 return 0;
             }
             case ZIP_SOURCE_TELL_WRITE: {
                 const off_t at = ::lseek(file.fd_, 0, SEEK_CUR);
-                return at < 0 ? file.fail(ZIP_ER_TELL) : at;
+                return at < 0 ? file.fail(ZIP_ER_TELL, lastSystemError()) : at;
             }
             case ZIP_SOURCE_ERROR:
                 return zip_error_to_data(&file.error_, data, length);
@@ -470,12 +471,12 @@ class ArchiveFile {
     }
 
     int fd_;
-    int osError_ = 0;
+    std::error_code osError_;
     zip_error_t error_{};
 };
 
 // The package around `main` written to `fd` (a new regular file).
-bool writeArchive(CompressedPart& main, int fd) {
+WriteResult writeArchive(CompressedPart& main, int fd) {
     ArchiveFile file(fd);
     zip_error_t error;
     zip_error_init(&error);
@@ -485,8 +486,7 @@ bool writeArchive(CompressedPart& main, int fd) {
     zip_error_fini(&error);
     if (!archive) {
         if (source) zip_source_free(source);
-        errno = ENOMEM;
-        return false;
+        return {std::make_error_code(std::errc::not_enough_memory)};
     }
     const bool added =
         addEntry(archive, "[Content_Types].xml", kContentTypes) >= 0 &&
@@ -496,21 +496,21 @@ bool writeArchive(CompressedPart& main, int fd) {
         addEntry(archive, "word/styles.xml", kStyles) >= 0;
     if (!added || zip_close(archive) != 0) {
         zip_discard(archive);
-        errno = file.osError() != 0 ? file.osError() : EIO;
-        return false;
+        return {file.osError() ? file.osError() : std::make_error_code(std::errc::io_error)};
     }
-    return true;
+    return {};
 }
 
 // Copies the whole of `from` to `to` in order.
-bool copyFile(int from, int to) {
+WriteResult copyFile(int from, int to) {
     char buffer[1 << 16];
     for (off_t at = 0;;) {
         const ssize_t n = ::pread(from, buffer, sizeof buffer, at);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        if (!writeWhole(to, std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
+        if (n < 0) return {lastSystemError()};
+        if (n == 0) return {};
+        const std::string_view read(buffer, static_cast<std::size_t>(n));
+        if (WriteResult written = writeWhole(to, read); !written) return written;
         at += n;
     }
 }
@@ -521,20 +521,26 @@ using PartOut = std::function<bool(std::string_view)>;
 // Writes the package whose main part `produce` hands on to `path`, through
 // the one file-replacing helper. A device or a FIFO, which libzip cannot
 // seek in, gets the package from a scratch file.
-// Each step below sets the system's reason as it fails; it is taken at once.
 WriteResult writePackage(const std::function<bool(const PartOut&)>& produce,
                          const std::filesystem::path& path) {
-    auto outcome = [](bool ok) { return ok ? WriteResult{} : WriteResult{lastSystemError()}; };
-    return replaceFileAtomicallyWith(path, [&](int fd) {
+    return replaceFileAtomicallyWith(path, [&](int fd) -> WriteResult {
         CompressedPart main;
-        if (!main.open()) return outcome(false);
-        if (!produce([&](std::string_view xml) { return main.write(xml); }) || !main.finish())
-            return outcome(false);
+        if (WriteResult opened = main.open(); !opened) return opened;
+        WriteResult part;
+        const bool produced = produce([&](std::string_view xml) {
+            part = main.write(xml);
+            return static_cast<bool>(part);
+        });
+        if (!part) return part;
+        // The source gave up: its reason is the source's own to give.
+        if (!produced) return {std::make_error_code(std::errc::io_error)};
+        if (WriteResult finished = main.finish(); !finished) return finished;
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return outcome(writeArchive(main, fd));
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return writeArchive(main, fd);
         const int scratch = scratchFile();
-        if (scratch < 0) return outcome(false);
-        const WriteResult written = outcome(writeArchive(main, scratch) && copyFile(scratch, fd));
+        if (scratch < 0) return {lastSystemError()};
+        WriteResult written = writeArchive(main, scratch);
+        if (written) written = copyFile(scratch, fd);
         ::close(scratch);
         return written;
     });
