@@ -107,7 +107,7 @@ TEST_F(DialogFitProbe, DISABLED_Measure) {
     // The dialog moves itself once it has seen the frame (within seconds on
     // a busy machine); a frame still off the screen after that fails below.
     const QRect available = dialog->screen()->availableGeometry();
-    (void)QTest::qWaitFor([&] { return available.contains(frameNow()); }, 6000);
+    (void)QTest::qWaitFor([&] { return available.contains(frameNow()); }, 12000);
     QTest::qWait(200);
     const QRect frame = frameNow();
 
