@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -85,6 +86,26 @@ inline XServer startXvfb(const std::filesystem::path& log,
     }
     server.display = ":" + number;
     return server;
+}
+
+// Starts openbox on `display` (":N") and waits, up to 30 seconds, until it
+// manages the screen: a window shown before that would stay unframed. On a
+// busy machine the first start can fail to reach a server that has only
+// just come up, so a window manager that ends early is started again.
+// Gives its process id, or -1.
+inline pid_t startWindowManager(const std::string& display, const std::filesystem::path& log) {
+    const std::string managed = "DISPLAY=" + display +
+                                " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null" +
+                                " | grep -q 'window id'";
+    pid_t pid = -1;
+    for (int i = 0; i < 300; ++i) {
+        if (pid <= 0 || ::waitpid(pid, nullptr, WNOHANG) == pid)
+            pid = spawn({"openbox", "--sm-disable"}, log, {}, {"DISPLAY=" + display});
+        if (std::system(managed.c_str()) == 0) return pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    stop(pid);
+    return -1;
 }
 
 // A D-Bus session bus of a test's own.

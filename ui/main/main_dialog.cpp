@@ -36,6 +36,7 @@
 #include "settings/settings_writers.h"
 #include "text/file_bytes.h"
 #include "widgets/box_text.h"
+#include "widgets/frame_on_screen.h"
 #include "widgets/icons.h"
 #include "widgets/polyphone_highlighter.h"
 #include "widgets/progress_bar.h"
@@ -538,40 +539,8 @@ void MainDialog::resizeEvent(QResizeEvent* event) {
 
 void MainDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // The window is placed before its frame is known: on a low screen its
-    // title bar could start above the top. A window its program placed
-    // itself (QDialog places it only when nobody did) stays where it is.
-    if (testAttribute(Qt::WA_Moved)) return;
-    framePolls_ = 0;
-    QTimer::singleShot(0, this, &MainDialog::keepFrameOnScreen);
-}
-
-void MainDialog::keepFrameOnScreen() {
-    const QScreen* screen = this->screen();
-    if (!screen || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        return;
-    // The window manager frames and places the window some moments after
-    // it shows (a busy one within seconds) and Qt learns of both later
-    // still: the window is looked at for a few seconds after showing.
-    constexpr int kPolls = 60;
-    const bool last = ++framePolls_ >= kPolls;
-    if (!last) QTimer::singleShot(50, this, &MainDialog::keepFrameOnScreen);
-    // Qt may never learn of a frame (or there is none): moving the window
-    // then still places whatever frame it has at the point.
-    const bool framed = frameGeometry() != geometry();
-    if (!framed && !last) return;
-    const QRect available = screen->availableGeometry();
-    const QSize frame = frameGeometry().size() - size();
-    if (height() + frame.height() > available.height())
-        resize(width(), std::max(minimumHeight(), available.height() - frame.height()));
-    const QSize outer = size() + frame;
-    const QPoint at = frameGeometry().topLeft();
-    const QPoint inside(
-        std::clamp(at.x(), available.left(),
-                   std::max(available.left(), available.right() + 1 - outer.width())),
-        std::clamp(at.y(), available.top(),
-                   std::max(available.top(), available.bottom() + 1 - outer.height())));
-    if (inside != at || !framed) move(inside);
+    // On a low screen the window manager may put the title bar above the top.
+    keepFrameOnScreen(*this);
 }
 
 void MainDialog::changeEvent(QEvent* event) {

@@ -221,10 +221,6 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     void buildControls();
     void buildOptionPanel();
     void buildContextMenu();
-    // Moves the shown window, and makes it lower if it must, so that its
-    // frame (title bar included) lies within the screen's available area;
-    // waits for the window manager's frame first.
-    void keepFrameOnScreen();
     void computeStartLayout();
     QCheckBox* addCheck(int id, const QString& caption, const QString& tip);
     QRadioButton* addRadio(int id, const QString& caption, const QString& tip);
@@ -305,7 +301,6 @@ class MainDialog final : public QDialog, private CaptureReceiver {
     int optionGroupStartWidth_ = 0;
     int panelHeight_ = 0;
     int panelStrip_ = 0;  // from the button row's bottom to the window's
-    int framePolls_ = 0;  // the frame looked for since the window was shown
     int buttonRowHeight_ = 0;
     bool panelCollapsed_ = false;
     bool initialised_ = false;

@@ -82,27 +82,42 @@ TEST_F(DialogFitProbe, DISABLED_Measure) {
     start();
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    // The frame as the window manager drew it (Qt's own idea of it can lag
-    // behind): its extents in device pixels, left, right, top, bottom.
+    // The frame as the X server has it, not as Qt believes it to be: its
+    // extents (left, right, top, bottom) and the window's place on the
+    // screen, in device pixels.
+    const QString id = QString::number(dialog->winId());
+    auto ask = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished();
+        return QString::fromLatin1(process.readAllStandardOutput());
+    };
     QList<int> extents;
     (void)QTest::qWaitFor(
         [&] {
-            QProcess xprop;
-            xprop.start(u"xprop"_s,
-                        {u"-id"_s, QString::number(dialog->winId()), u"_NET_FRAME_EXTENTS"_s});
-            xprop.waitForFinished();
-            const QString answer = QString::fromLatin1(xprop.readAllStandardOutput());
+            const QString answer = ask(u"xprop"_s, {u"-id"_s, id, u"_NET_FRAME_EXTENTS"_s});
             extents.clear();
             for (const QString& n : answer.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
                 extents << n.trimmed().toInt();
             return extents.size() == 4;
         },
-        5000);
+        20000);
     ASSERT_EQ(extents.size(), 4) << "no frame from the window manager";
     const qreal ratio = dialog->devicePixelRatioF();
-    auto logical = [&](int i) { return qRound(extents[i] / ratio); };
+    auto logical = [&](int i) { return qRound(i / ratio); };
+    auto windowNow = [&] {
+        const QString answer = ask(u"xwininfo"_s, {u"-id"_s, id});
+        auto field = [&](const QString& name) {
+            const qsizetype at = answer.indexOf(name);
+            return at < 0 ? 0 : answer.mid(at + name.size()).section(u'\n', 0, 0).trimmed().toInt();
+        };
+        return QRect(logical(field(u"Absolute upper-left X:"_s)),
+                     logical(field(u"Absolute upper-left Y:"_s)), logical(field(u"Width:"_s)),
+                     logical(field(u"Height:"_s)));
+    };
     auto frameNow = [&] {
-        return dialog->geometry().adjusted(-logical(0), -logical(2), logical(1), logical(3));
+        return windowNow().adjusted(-logical(extents[0]), -logical(extents[2]), logical(extents[1]),
+                                    logical(extents[3]));
     };
     // The dialog moves itself once it has seen the frame (within seconds on
     // a busy machine); a frame still off the screen after that fails below.
@@ -119,7 +134,7 @@ TEST_F(DialogFitProbe, DISABLED_Measure) {
     };
     out << "available " << rect(available) << "\n";
     out << "frame " << rect(frame) << "\n";
-    out << "window " << rect(dialog->geometry()) << "\n";
+    out << "window " << rect(windowNow()) << "\n";
     for (const QString& c : clippedCaptions(*dialog))
         out << "clipped " << c << "\n";
     out.flush();
@@ -164,7 +179,7 @@ bool onPath(const char* program) {
 }
 
 TEST(DialogFit, TheWindowFitsTheScreenAndNoCaptionIsCut) {
-    for (const char* program : {"Xvfb", "openbox", "xprop"})
+    for (const char* program : {"Xvfb", "openbox", "xprop", "xwininfo"})
         if (!onPath(program)) GTEST_SKIP() << "needs " << program;
     const Case cases[] = {
         {"1024x600x24", "1", "zh_CN"},  {"1024x600x24", "1", "zh_TW"},  {"1024x600x24", "1", "en"},
@@ -179,12 +194,9 @@ TEST(DialogFit, TheWindowFitsTheScreenAndNoCaptionIsCut) {
         ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
         const std::string display = "DISPLAY=" + server.display;
         const pid_t windowManager =
-            spawn({"openbox", "--sm-disable"}, artefacts / (name + "-openbox.log"), {}, {display});
-        // A window shown before the window manager runs would stay unframed.
-        const std::string wmCheck = display + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null" +
-                                    " | grep -q 'window id'";
-        for (int i = 0; i < 100 && std::system(wmCheck.c_str()) != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            startWindowManager(server.display, artefacts / (name + "-openbox.log"));
+        if (windowManager < 0) stop(server.pid);
+        ASSERT_GT(windowManager, 0) << "openbox did not start";
 
         const fs::path report = artefacts / (name + ".txt");
         fs::remove(report);

@@ -284,9 +284,8 @@ int main(int argc, char** argv) {
     if (!server.display.empty()) {
         ::setenv("DISPLAY", server.display.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        windowManager = orv::test::spawn({"openbox", "--sm-disable"},
-                                         ORVALIS_ARTEFACTS "/real-programs-openbox.log");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        windowManager = orv::test::startWindowManager(
+            server.display, ORVALIS_ARTEFACTS "/real-programs-openbox.log");
     } else {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
