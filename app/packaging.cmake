@@ -16,7 +16,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "text")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://localhost/orvalis")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orvalis.github.io/")
 # The libraries the programs link come from dpkg-shlibdeps; what is loaded at
 # run time (the Qt platform plugins, OpenCC's tables) is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
