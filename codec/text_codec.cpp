@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -821,7 +822,8 @@ Reading readAsGbk(std::string_view head, bool whole, std::size_t enough) {
 
 }  // namespace
 
-EncodingChoice chooseEncoding(std::string_view head, InputEncoding asked, bool whole) {
+EncodingChoice chooseEncoding(std::string_view head, InputEncoding asked, bool whole,
+                              std::size_t wellFormedUtf8) {
     if (asked == InputEncoding::utf8) return {SourceEncoding::utf8, 0, true};
     if (asked == InputEncoding::gbk) return {SourceEncoding::gbk, 0, true};
     if (head.starts_with(kByteOrderMark)) return {SourceEncoding::utf8, 0, true};
@@ -832,8 +834,13 @@ EncodingChoice chooseEncoding(std::string_view head, InputEncoding asked, bool w
         (kByteOrderMark.starts_with(head) || head == "\xFF" || head == "\xFE"))
         return {SourceEncoding::utf8, 0, false};
     if (asciiRun(head, 0) == head.size()) return {SourceEncoding::utf8, 0, whole};
-    const Reading utf8 = readAsUtf8(head, whole);
+    // The well-formed start adds nothing broken: only the rest is read, and
+    // the start's Chinese counted only where the tie rule needs it.
+    const std::size_t known = std::min(wellFormedUtf8, head.size());
+    Reading utf8 = readAsUtf8(head.substr(known), whole);
     const Reading gbk = readAsGbk(head, whole, utf8.badness());
+    if (known > 0 && gbk.badness() == 0 && utf8.badness() == 0)
+        utf8.chinese += readAsUtf8(head.substr(0, known), true).chinese;
     const bool gbkWins = gbk.badness() < utf8.badness() ||
                          (gbk.badness() == 0 && utf8.badness() == 0 && gbk.chinese > utf8.chinese);
     return {gbkWins ? SourceEncoding::gbk : SourceEncoding::utf8, 0, true};
