@@ -26,6 +26,7 @@
 #include "pdf_output.h"
 #include "platform/opencc/opencc_simplified_mapper.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/huge_pages.h"
 #include "platform/system/system_locale.h"
 #include "polyphone_marks.h"
 #include "reading/conversion_flags.h"
@@ -291,6 +292,10 @@ int writeDocument(const orv::NextResultPiece& result, std::uint32_t flags,
 
 int main(int argc, char** argv) {
     std::set_terminate(onTerminate);
+    // The tables, their indexes and each piece's smaller blocks fill a few
+    // tens of megabytes of heap; in pages of 4 KiB that was a fault each,
+    // a sixth of a run on a 10 MB text on a virtual machine.
+    orv::preferHugePagesForHeap(std::size_t{32} << 20);
 #ifdef M_MMAP_THRESHOLD
     // Every input piece and its result are large blocks freed before the
     // next piece. Left to itself glibc raises its mmap threshold above
