@@ -486,6 +486,26 @@ std::size_t decodeUtf8Into(std::string_view utf8, GbkText& result, PlaceholderPo
         }
         // Chinese comes in runs: stay here while the characters are no ASCII.
         while (i < n && static_cast<unsigned char>(utf8[i]) >= 0x80) {
+            // Most of a run is three-byte characters that GBK has, which no
+            // mark joins: those go straight through, a table read each.
+            const std::size_t runStart = i;
+            while (i + 3 <= n) {
+                const auto b0 = static_cast<unsigned char>(utf8[i]);
+                const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
+                const auto b2 = static_cast<unsigned char>(utf8[i + 2]);
+                if (b0 < 0xE1 || b0 > 0xEC || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) break;
+                const std::uint16_t code =
+                    t.unicodeToGbk[((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu)];
+                if (code == 0) break;
+                out.putCode(code);
+                i += 3;
+            }
+            if (i > runStart) {
+                baseStart = i - 3;
+                baseBytes = 2;
+                afterJoiner = false;
+                continue;
+            }
             std::uint32_t cp;
             std::size_t len = decodeUtf8(utf8, i, cp);
             std::string_view text = utf8.substr(i, len);
