@@ -53,10 +53,14 @@ void preferHugePagesForHeap(std::size_t room) {
     // Nothing writes into it beyond its header, so it costs no memory.
     if (first - begin > 64) {
         void* gap = std::malloc(first - begin - 64);
-        if (gap != probe) std::free(gap);  // it came from elsewhere: no use
+        if (reinterpret_cast<std::uintptr_t>(gap) != begin) std::free(gap);  // elsewhere: no use
     }
+    // Only when the probe came from the heap that sbrk ends (an allocator
+    // of its own, as the sanitizers bring, keeps its blocks elsewhere).
     const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    if (end == static_cast<std::uintptr_t>(-1) || end <= first) return;
+    if (end == static_cast<std::uintptr_t>(-1) || end <= first ||
+        end - begin > room + 4 * kHugePage)
+        return;
     const std::uintptr_t last = end & ~(kHugePage - 1);
     if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #else
