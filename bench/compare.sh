@@ -103,13 +103,19 @@ run_once() {
     fi
 }
 
+# run_rounds [KEY...]: the rounds of the systems named (default: all), in turn.
 run_rounds() {
     local r key
-    for key in "${systems[@]}"; do run_once "$key"; done  # warm the page cache
-    for key in "${systems[@]}"; do times_of[$key]=""; mem_of[$key]=""; done
-    loop_rates=""
+    local keys=("$@")
+    [ ${#keys[@]} -gt 0 ] || keys=("${systems[@]}")
+    for key in "${keys[@]}"; do run_once "$key"; done  # warm the page cache
+    for key in "${keys[@]}"; do
+        times_of[$key]=""
+        mem_of[$key]=""
+        [ "$key" = ideal ] && loop_rates=""
+    done
     for ((r = 1; r <= rounds; r++)); do
-        for key in "${systems[@]}"; do run_once "$key"; done
+        for key in "${keys[@]}"; do run_once "$key"; done
     done
 }
 
@@ -159,7 +165,12 @@ mode_peers() {
     add napi "@napi-rs/pinyin phrase" "$corpus" node "$here/peers/napi-pinyin.js" "$corpus"
     add pro "pinyin-pro" "$corpus" node "$here/peers/pinyin-pro.js" "$corpus"
     add ideal "ideal loop" "$gbk_corpus" "$build/bench/ideal_loop" --dat "$start" "$gbk_corpus"
-    run_rounds
+    # pinyin-pro's rounds come after the others': on a virtual machine the
+    # gigabyte it frees leaves the next few processes slow to get memory
+    # (the systems right after it ran about a third slower), which fell on
+    # whichever system followed it in turn.
+    run_rounds ours ours1 napi ideal
+    run_rounds pro
     report "Whole process, tone marks + spaces, phrase resolution" ours ours
     echo "ours÷this: how many times faster orvalis-cli converts the same text (median times);"
     echo "targets: at least 2x @napi-rs/pinyin, at least 0.25x the ideal loop"

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     const orv::ExportOptions options;
     const std::filesystem::path out = argv[3];
     const orv::StackedLayout layout = orv::StackedLayout::readingAbove;
-    bool written = false;
+    orv::WriteResult written;
     if (kind == "html") {
         bool handed = false;
         written = orv::writeRubyPageFile(out, layout, options, [&](const orv::GbkText*& piece) {
@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
             kind == "fields" ? orv::WordDocumentKind::wordFields : orv::WordDocumentKind::ruby,
             result, layout, options, out);
     }
-    if (!written) std::fprintf(stderr, "export_file: cannot write %s\n", argv[3]);
+    if (!written)
+        std::fprintf(stderr, "export_file: cannot write %s: %s\n", argv[3],
+                     written.error.message().c_str());
     return written ? 0 : 1;
 }

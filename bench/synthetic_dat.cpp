@@ -169,8 +169,8 @@ bool writeSyntheticDat(const std::filesystem::path& startFolder) {
               writeScrambledFile(kanaText(), dat / "e1.dat");
     const std::array<std::uint32_t, 4> counts = {40000, 12000, 9000, 1500};
     for (unsigned n = 2; ok && n <= 5; ++n)
-        ok =
-            writeFileBytes(dat / ("分词" + std::to_string(n) + ".txt"), wordList(n, counts[n - 2]));
+        ok = static_cast<bool>(writeFileBytes(dat / ("分词" + std::to_string(n) + ".txt"),
+                                              wordList(n, counts[n - 2])));
     return ok;
 }
 

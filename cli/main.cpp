@@ -26,6 +26,7 @@
 #include "pdf_output.h"
 #include "platform/opencc/opencc_simplified_mapper.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/huge_pages.h"
 #include "platform/system/system_locale.h"
 #include "polyphone_marks.h"
 #include "reading/conversion_flags.h"
@@ -82,6 +83,21 @@ unsigned occupyClosedStreams() {
         }
     }
     return closed;
+}
+
+// --pdf in a program built without Qt Gui: the same program built with it
+// (orvalis-cli-pdf) takes this one's place, with the same arguments,
+// streams, folder and environment. It is looked for beside this program,
+// then where it is installed; returns only when neither can be run.
+void runPdfHelper(char** argv) {
+#ifdef ORVALIS_PDF_HELPER
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) ::execv((self.parent_path() / ORVALIS_PDF_HELPER).c_str(), argv);
+    ::execv(ORVALIS_INSTALLED_PDF_HELPER, argv);
+#else
+    (void)argv;
+#endif
 }
 
 // The input's file descriptor: standard input, or FILE opened for reading.
@@ -291,6 +307,10 @@ int writeDocument(const orv::NextResultPiece& result, std::uint32_t flags,
 
 int main(int argc, char** argv) {
     std::set_terminate(onTerminate);
+    // The tables, their indexes and each piece's smaller blocks fill a few
+    // tens of megabytes of heap; in pages of 4 KiB that was a fault each,
+    // a sixth of a run on a 10 MB text on a virtual machine.
+    orv::preferHugePagesForHeap(std::size_t{32} << 20);
 #ifdef M_MMAP_THRESHOLD
     // Every input piece and its result are large blocks freed before the
     // next piece. Left to itself glibc raises its mmap threshold above
@@ -300,10 +320,13 @@ int main(int argc, char** argv) {
     // at once.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
-    const unsigned closedStreams = occupyClosedStreams();
-    std::ios::sync_with_stdio(false);
     const orv::cli::ParseResult parsed =
         orv::cli::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    // Before any stream is touched, so that the helper finds them as given.
+    if (parsed.options && !parsed.options->pdfFile.empty() && !orv::cli::pdfAvailable())
+        runPdfHelper(argv);
+    const unsigned closedStreams = occupyClosedStreams();
+    std::ios::sync_with_stdio(false);
     if (!parsed.options) return fail(parsed.error + " (see --help)", 2);
     const orv::cli::Options& options = *parsed.options;
     // Standard output that was closed would swallow the result unseen.

@@ -88,13 +88,33 @@ bool InputPieces::fill() {
     return true;
 }
 
+// The bytes the encoding is chosen from: the next piece's worth.
+std::string_view InputPieces::head(bool& whole) const {
+    const std::size_t waiting = buffer_.size() - start_;
+    whole = eof_ && waiting <= pieceSize_;
+    return std::string_view(buffer_).substr(start_, std::min(waiting, pieceSize_));
+}
+
 // Chooses the encoding once the bytes waiting tell it; until then they are
 // ASCII, the same in every encoding read here.
 void InputPieces::settle() {
-    const std::size_t waiting = buffer_.size() - start_;
-    const bool whole = eof_ && waiting <= pieceSize_;
-    const EncodingChoice choice = chooseEncoding(
-        std::string_view(buffer_).substr(start_, std::min(waiting, pieceSize_)), asked_, whole);
+    bool whole = false;
+    const std::string_view text = head(whole);
+    // Reading a whole piece both ways before decoding it cost a tenth of
+    // the run. When its start reads as UTF-8, the piece is decoded as UTF-8
+    // on trust and the choice made afterwards (confirm), which reads again
+    // only what the decoding found broken.
+    if (asked_ == InputEncoding::detect && text.size() > kTrustedStart) {
+        const EncodingChoice early = chooseEncoding(text.substr(0, kTrustedStart), asked_, false);
+        // (An ASCII start settles nothing, but decodes as UTF-8 all the same.)
+        if (early.encoding == SourceEncoding::utf8 && early.skip == 0) {
+            settled_ = true;
+            trusted_ = true;
+            encoding_ = SourceEncoding::utf8;
+            return;
+        }
+    }
+    const EncodingChoice choice = chooseEncoding(text, asked_, whole);
     if (!choice.settled) return;
     settled_ = true;
     encoding_ = choice.encoding;
@@ -106,6 +126,20 @@ void InputPieces::settle() {
     utf16_.emplace(encoding_ == SourceEncoding::utf16be);
     utf16_->append(bytes, buffer_);
     if (eof_) utf16_->finish(buffer_);
+}
+
+// Makes the choice settle() left to the decoding of the first piece (as
+// UTF-8, `taken` bytes of it): true when it is UTF-8, so the piece stands;
+// otherwise the encoding chosen is set and the piece must be decoded again.
+bool InputPieces::confirm(const GbkText& piece, std::size_t taken) {
+    trusted_ = false;
+    bool whole = false;
+    const std::string_view bytes = head(whole);
+    const bool wellFormed = piece.validUtf8 && piece.invalidSequences == 0;
+    const EncodingChoice choice = chooseEncoding(bytes, asked_, whole, wellFormed ? taken : 0);
+    settled_ = choice.settled;  // not yet when all of it is ASCII
+    encoding_ = choice.encoding;
+    return encoding_ == SourceEncoding::utf8;
 }
 
 // Where the next piece ends: after the last line end within a piece's
@@ -180,9 +214,14 @@ bool InputPieces::next(GbkText& piece) {
     if (!fill()) return false;
     if (buffer_.size() == start_) return false;
     if (!settled_) settle();
-    const std::size_t end = pieceEnd();
+    std::size_t end = pieceEnd();
     piece = GbkText{};
     std::size_t taken = decode(std::string_view(buffer_).substr(start_, end - start_), piece);
+    if (trusted_ && !confirm(piece, taken)) {
+        end = pieceEnd();
+        piece = GbkText{};
+        taken = decode(std::string_view(buffer_).substr(start_, end - start_), piece);
+    }
     if (taken == 0) {
         // Cannot happen (one character always finds a code); never loop.
         taken = end - start_;

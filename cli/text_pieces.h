@@ -22,6 +22,11 @@ namespace orv::cli {
 // length of the input.
 inline constexpr std::size_t kInputPieceSize = std::size_t{16} << 20;
 
+// Bytes at the start of a longer input that must read as UTF-8 for its first
+// piece to be decoded as UTF-8 before the encoding is chosen from the whole
+// piece (chooseEncoding either way; only the work differs).
+inline constexpr std::size_t kTrustedStart = std::size_t{64} << 10;
+
 // The input read from a file descriptor as pieces of engine text (GBK, line
 // ends CR LF). A piece ends after a line end, or inside a line longer than a
 // piece at a character boundary, and earlier where its characters outside GBK
@@ -51,7 +56,9 @@ class InputPieces {
   private:
     bool fill();
     bool readBlock();
+    std::string_view head(bool& whole) const;
     void settle();
+    bool confirm(const GbkText& piece, std::size_t taken);
     std::size_t pieceEnd() const;
     std::size_t decode(std::string_view source, GbkText& piece) const;
 
@@ -67,6 +74,9 @@ class InputPieces {
     int error_ = 0;
     bool settled_ = false;
     SourceEncoding encoding_ = SourceEncoding::utf8;
+    // The first piece is being read as UTF-8 on trust, its choice still to
+    // be confirmed.
+    bool trusted_ = false;
     std::optional<Utf16Reader> utf16_;
     std::size_t invalid_ = 0;
     bool endedLine_ = false;

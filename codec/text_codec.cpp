@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -485,6 +486,26 @@ std::size_t decodeUtf8Into(std::string_view utf8, GbkText& result, PlaceholderPo
         }
         // Chinese comes in runs: stay here while the characters are no ASCII.
         while (i < n && static_cast<unsigned char>(utf8[i]) >= 0x80) {
+            // Most of a run is three-byte characters that GBK has, which no
+            // mark joins: those go straight through, a table read each.
+            const std::size_t runStart = i;
+            while (i + 3 <= n) {
+                const auto b0 = static_cast<unsigned char>(utf8[i]);
+                const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
+                const auto b2 = static_cast<unsigned char>(utf8[i + 2]);
+                if (b0 < 0xE1 || b0 > 0xEC || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) break;
+                const std::uint16_t code =
+                    t.unicodeToGbk[((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu)];
+                if (code == 0) break;
+                out.putCode(code);
+                i += 3;
+            }
+            if (i > runStart) {
+                baseStart = i - 3;
+                baseBytes = 2;
+                afterJoiner = false;
+                continue;
+            }
             std::uint32_t cp;
             std::size_t len = decodeUtf8(utf8, i, cp);
             std::string_view text = utf8.substr(i, len);
@@ -821,7 +842,8 @@ Reading readAsGbk(std::string_view head, bool whole, std::size_t enough) {
 
 }  // namespace
 
-EncodingChoice chooseEncoding(std::string_view head, InputEncoding asked, bool whole) {
+EncodingChoice chooseEncoding(std::string_view head, InputEncoding asked, bool whole,
+                              std::size_t wellFormedUtf8) {
     if (asked == InputEncoding::utf8) return {SourceEncoding::utf8, 0, true};
     if (asked == InputEncoding::gbk) return {SourceEncoding::gbk, 0, true};
     if (head.starts_with(kByteOrderMark)) return {SourceEncoding::utf8, 0, true};
@@ -832,8 +854,13 @@ EncodingChoice chooseEncoding(std::string_view head, InputEncoding asked, bool w
         (kByteOrderMark.starts_with(head) || head == "\xFF" || head == "\xFE"))
         return {SourceEncoding::utf8, 0, false};
     if (asciiRun(head, 0) == head.size()) return {SourceEncoding::utf8, 0, whole};
-    const Reading utf8 = readAsUtf8(head, whole);
+    // The well-formed start adds nothing broken: only the rest is read, and
+    // the start's Chinese counted only where the tie rule needs it.
+    const std::size_t known = std::min(wellFormedUtf8, head.size());
+    Reading utf8 = readAsUtf8(head.substr(known), whole);
     const Reading gbk = readAsGbk(head, whole, utf8.badness());
+    if (known > 0 && gbk.badness() == 0 && utf8.badness() == 0)
+        utf8.chinese += readAsUtf8(head.substr(0, known), true).chinese;
     const bool gbkWins = gbk.badness() < utf8.badness() ||
                          (gbk.badness() == 0 && utf8.badness() == 0 && gbk.chinese > utf8.chinese);
     return {gbkWins ? SourceEncoding::gbk : SourceEncoding::utf8, 0, true};

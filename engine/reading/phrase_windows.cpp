@@ -1,6 +1,8 @@
 #include "reading/phrase_windows.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "text/gbk.h"
@@ -40,32 +42,65 @@ std::size_t homeOf(std::uint64_t hash, std::size_t slots) {
 
 constexpr std::size_t kWidths[] = {4, 6, 8};
 
+// The shapes reaching back 0, 2, 4 and 6 bytes before the character, and
+// those ending 2, 4, 6 and 8 bytes after its start.
+constexpr auto kShapesStartingAt = [] {
+    std::array<unsigned, 4> masks{};
+    for (std::size_t s = 0; s < std::size(kWindowShapes); ++s)
+        masks[kWindowShapes[s].back / 2] |= 1u << s;
+    return masks;
+}();
+constexpr auto kShapesEndingAt = [] {
+    std::array<unsigned, 4> masks{};
+    for (std::size_t s = 0; s < std::size(kWindowShapes); ++s)
+        masks[(kWindowShapes[s].width - kWindowShapes[s].back) / 2 - 1] |= 1u << s;
+    return masks;
+}();
+
 }  // namespace
 
-NeighbourShapes::NeighbourShapes(std::vector<std::uint32_t> pairShapes) {
-    std::sort(pairShapes.begin(), pairShapes.end());
-    std::vector<std::uint32_t> merged;  // one entry per pair, its shapes joined
-    for (const std::uint32_t entry : pairShapes) {
-        if (!merged.empty() && merged.back() >> 16 == entry >> 16)
-            merged.back() |= entry & 0xFFFF;
-        else
-            merged.push_back(entry);
-    }
-    if (merged.empty()) return;
+NeighbourShapes::NeighbourShapes(const std::vector<std::uint32_t>& pairShapes) {
+    if (pairShapes.empty()) return;
     // At most two thirds of the slots taken: a pair not there ends its
     // probe within a few slots, and a character with thousands of pairs
-    // keeps them in few cache lines.
+    // keeps them in few cache lines. Sized first for every entry, and again
+    // for the distinct pairs when repeats leave it much emptier; a repeat
+    // joins its shapes to the slot its pair has, so no sort is needed.
+    std::size_t distinct = 0;
+    resize(pairShapes.size());
+    for (const std::uint32_t entry : pairShapes)
+        distinct += add(entry);
+    if (slotsFor(distinct) == slots_.size()) return;
+    const std::vector<std::uint32_t> held = std::move(slots_);
+    resize(distinct);
+    for (const std::uint32_t entry : held)
+        if (entry != 0) add(entry);
+}
+
+std::size_t NeighbourShapes::slotsFor(std::size_t pairs) {
     unsigned bits = 1;
-    while ((std::size_t{1} << bits) * 2 < merged.size() * 3)
+    while ((std::size_t{1} << bits) * 2 < pairs * 3)
         ++bits;
-    slots_.assign(std::size_t{1} << bits, 0);
+    return std::size_t{1} << bits;
+}
+
+void NeighbourShapes::resize(std::size_t pairs) {
+    slots_.assign(slotsFor(pairs), 0);
     mask_ = slots_.size() - 1;
-    shift_ = 32 - bits;
-    for (const std::uint32_t entry : merged) {
-        std::size_t i = homeOf(entry >> 16);
-        while (slots_[i] != 0)
-            i = (i + 1) & mask_;
-        slots_[i] = entry;
+    shift_ = 32 - static_cast<unsigned>(std::countr_zero(slots_.size()));
+}
+
+bool NeighbourShapes::add(std::uint32_t entry) {
+    for (std::size_t i = homeOf(entry >> 16);; i = (i + 1) & mask_) {
+        std::uint32_t& slot = slots_[i];
+        if (slot == 0) {
+            slot = entry;
+            return true;
+        }
+        if (slot >> 16 == entry >> 16) {
+            slot |= entry & 0xFFFF;
+            return false;
+        }
     }
 }
 
@@ -93,16 +128,31 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
     std::size_t counts[3] = {};
     std::vector<std::uint32_t> before;
     std::vector<std::uint32_t> after;
+    // Grown a push at a time, these were copied over and over; a phrase and
+    // its separator take five bytes or more, so this room is seldom passed.
+    visits.reserve(n / 5 + 8);
+    before.reserve(n / 5 + 8);
+    after.reserve(n / 5 + 8);
     for (std::size_t k = records.find(std::string_view(ch, 2)); k != std::string_view::npos;
          k = records.find(std::string_view(ch, 2), k + 1)) {
-        for (std::uint8_t shape = 0; shape < std::size(kWindowShapes); ++shape) {
+        // The shapes whose window has no lead byte right before and right
+        // after it here: eight bytes read, not two per shape.
+        unsigned open = 0;
+        for (std::size_t step = 0; step < 4; ++step) {
+            const std::size_t at = k - 2 * step;  // a window reaching back 2 * step bytes
+            if (2 * step <= k && (at == 0 || !gbk::isLeadByte(records[at - 1])))
+                open |= kShapesStartingAt[step];
+        }
+        unsigned closed = 0;
+        for (std::size_t step = 1; step <= 4; ++step) {
+            const std::size_t end = k + 2 * step;  // a window ending 2 * step bytes on
+            if (end <= n && (end == n || !gbk::isLeadByte(records[end])))
+                closed |= kShapesEndingAt[step - 1];
+        }
+        for (unsigned shapes = open & closed; shapes != 0; shapes &= shapes - 1) {
+            const auto shape = static_cast<std::uint8_t>(std::countr_zero(shapes));
             const auto [back, width] = kWindowShapes[shape];
-            if (back > k) continue;
             const std::size_t at = k - back;
-            const std::size_t end = at + width;
-            if (end > n || (at > 0 && gbk::isLeadByte(records[at - 1])) ||
-                (end < n && gbk::isLeadByte(records[end])))
-                continue;
             visits.push_back(Visit{static_cast<std::uint32_t>(at), shape});
             ++counts[(width - 4) / 2];
             // The pairs the window reaches over: a text window of this shape
@@ -119,8 +169,8 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
         neighbours_.addBefore(static_cast<char>(entry >> 24), static_cast<char>(entry >> 16));
     for (const std::uint32_t entry : after)
         neighbours_.addAfter(static_cast<char>(entry >> 24), static_cast<char>(entry >> 16));
-    before_ = NeighbourShapes(std::move(before));
-    after_ = NeighbourShapes(std::move(after));
+    before_ = NeighbourShapes(before);
+    after_ = NeighbourShapes(after);
     while (placeBits_ < 32 && (std::uint64_t{1} << placeBits_) <= n)
         ++placeBits_;
     placeMask_ = placeBits_ >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << placeBits_) - 1;

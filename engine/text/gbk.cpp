@@ -11,9 +11,27 @@ std::size_t find(std::string_view text, std::string_view needle, std::size_t fro
     const std::size_t n = needle.size();
     const char first = needle[0];
     std::size_t i = from;
+    if (n == 1 && !isLeadByte(first)) {
+        // One byte below 0x80 (a "." of the phrase texts, a line end): found
+        // by memchr, and taken where it starts a character. The run of lead
+        // bytes right before it starts a character (after a byte below 0x80
+        // or at `from`, which a character cannot straddle), and its bytes
+        // pair off from there: an odd run makes the found byte the second
+        // byte of a pair.
+        while (i < text.size()) {
+            const void* hit = std::memchr(text.data() + i, first, text.size() - i);
+            if (!hit) return npos;
+            const std::size_t at =
+                static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+            std::size_t run = 0;
+            while (at - run > i && isLeadByte(text[at - run - 1]))
+                ++run;
+            if (run % 2 == 0) return at;
+            i = at + 1;
+        }
+        return npos;
+    }
     if (n == 1) {
-        // One byte (a "." of the phrase texts, a line end): the same walk
-        // with no call per candidate.
         while (i < text.size()) {
             if (text[i] == first) return i;
             i += charLength(text, i);

@@ -132,6 +132,57 @@ TEST(InputPieces, EncodingIsChosenWhereTheTextTellsIt) {
     EXPECT_EQ(joined(utf16Read), "a\n中文\n");
 }
 
+// A long text whose start reads as UTF-8 is decoded as UTF-8 before its
+// encoding is chosen from the whole piece: what the choice would have been
+// stands, and no character is lost on the way.
+TEST(InputPieces, AStartThatReadsAsUtf8DecidesNothingAlone) {
+    std::string utf8Start;
+    std::string utf8Back;
+    while (utf8Start.size() <= kTrustedStart) {
+        utf8Start += "ls -l \xE4\xB8\xAD\xE6\x96\x87\n";  // 中文
+        utf8Back += "ls -l 中文\n";
+    }
+    std::string gbkBody;
+    std::string gbkBack;
+    for (int i = 0; i < 20000; ++i) {
+        gbkBody += "\xC1\xAA\xCD\xA8 \xD6\xD0\xCE\xC4\n";  // 联通 中文
+        gbkBack += "联通 中文\n";
+    }
+    const std::string asciiStart(kTrustedStart + 10, 'a');
+    struct Case {
+        const char* id;
+        std::string bytes;
+        SourceEncoding encoding;
+        std::string utf8;
+        std::size_t invalid;
+    } cases[] = {
+        {"UTF-8 throughout", utf8Start + utf8Start, SourceEncoding::utf8, utf8Back + utf8Back, 0},
+        {"UTF-8 with a stray byte late", utf8Start + "\xFF\n" + utf8Start, SourceEncoding::utf8,
+         utf8Back + "\xEF\xBF\xBD\n" + utf8Back, 1},
+        {"GBK after a UTF-8 start", utf8Start + gbkBody, SourceEncoding::gbk, "", 0},
+        {"GBK after ASCII", asciiStart + "\n" + gbkBody, SourceEncoding::gbk,
+         asciiStart + "\n" + gbkBack, 0},
+        {"ASCII, then UTF-8", asciiStart + "\n" + utf8Start, SourceEncoding::utf8,
+         asciiStart + "\n" + utf8Back, 0},
+    };
+    for (const Case& c : cases) {
+        for (const unsigned threads : {1u, 2u}) {
+            InputFile file(c.bytes);
+            const Read read = readPieces(file.fd, kInputPieceSize, threads);
+            EXPECT_EQ(read.encoding, c.encoding) << c.id;
+            EXPECT_EQ(read.invalid, c.invalid) << c.id;
+            ASSERT_EQ(read.pieces.size(), 1u) << c.id;
+            // The GBK body read after its UTF-8 start: every GBK character
+            // comes back (the UTF-8 start is no GBK text, so only the end
+            // is compared).
+            if (c.utf8.empty())
+                EXPECT_TRUE(joined(read).ends_with(gbkBack)) << c.id;
+            else
+                EXPECT_EQ(joined(read), c.utf8) << c.id;
+        }
+    }
+}
+
 // A text with more distinct characters outside GBK than one piece's codes
 // hold, on as many threads as asked: every character comes back, and where
 // the pieces end does not depend on the threads.

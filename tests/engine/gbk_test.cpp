@@ -16,6 +16,30 @@ TEST(GbkFind, MatchesOnlyWhereACharacterStarts) {
     EXPECT_EQ(gbk::find(kYiQiBaBu, "\xC6\xDF"), 2u);
 }
 
+// A byte below 0x80 right after a lead byte is that character's second
+// byte: found only where the lead bytes before it pair off, from `from` on.
+TEST(GbkFind, AnAsciiByteAfterALeadByteIsNoCharacter) {
+    struct Case {
+        const char* id;
+        std::string text;
+        std::string needle;
+        std::size_t from;
+        std::size_t expected;
+    } cases[] = {
+        {"after one lead byte", "\xD5.", ".", 0, gbk::npos},
+        {"after two", "\xD2\xBB.", ".", 0, 2},
+        {"after three, then again", "\xB0\xB0\xB0..", ".", 0, 4},
+        {"after ASCII", "ab.", ".", 0, 2},
+        {"second bytes, then a pair", "\xD5.\xD5.\xD2\xBB.", ".", 0, 6},
+        {"the run counted from `from`", "\xD2\xBB\xB0.", ".", 1, 3},
+        {"a lead byte at `from`", "x\xB0.", ".", 1, gbk::npos},
+        {"a line end after a pair", "\xD6\xD0\n", "\n", 0, 2},
+        {"a line end as a second byte", "\xD6\na\n", "\n", 0, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gbk::find(c.text, c.needle, c.from), c.expected) << c.id;
+}
+
 TEST(GbkFind, LeadByteAtEndIsNotACharacter) {
     EXPECT_EQ(gbk::find("ab\xD2", "\xD2\xBB"), gbk::npos);
     EXPECT_EQ(gbk::find("ab\xD2", "b"), 1u);

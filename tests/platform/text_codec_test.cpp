@@ -248,6 +248,14 @@ TEST(TextCodec, InputEncodingIsChosen) {
         const EncodingChoice choice = chooseEncoding(c.bytes, InputEncoding::detect, true);
         EXPECT_EQ(choice.encoding, c.expected) << c.id;
         EXPECT_TRUE(choice.settled) << c.id;
+        // Told that a well-formed UTF-8 start was decoded already (any
+        // length of it up to a character boundary), the choice is the same.
+        for (std::size_t known = 1; known <= c.bytes.size(); ++known) {
+            if (!isValidUtf8(std::string_view(c.bytes).substr(0, known))) continue;
+            const EncodingChoice told = chooseEncoding(c.bytes, InputEncoding::detect, true, known);
+            EXPECT_EQ(told.encoding, c.expected) << c.id << ", " << known << " bytes known";
+            EXPECT_EQ(told.skip, choice.skip) << c.id << ", " << known << " bytes known";
+        }
     }
     EXPECT_EQ(chooseEncoding("\xFF\xFE", InputEncoding::detect, true).skip, 2u);
     EXPECT_EQ(chooseEncoding("\xEF\xBB\xBF", InputEncoding::detect, true).skip, 0u);

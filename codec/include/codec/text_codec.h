@@ -109,7 +109,15 @@ struct EncodingChoice {
 // reads CJK characters (a short GBK text can be valid UTF-8 by chance: 没路
 // would read "û·"). One bad byte in a long UTF-8 text leaves it UTF-8; a GBK
 // text stays GBK.
-EncodingChoice chooseEncoding(std::string_view head, InputEncoding asked, bool whole);
+//
+// `wellFormedUtf8` bytes at the start of `head` may be known to be
+// well-formed UTF-8 that ends on a character boundary (they were decoded as
+// UTF-8 without a broken sequence): the choice is the same, but those bytes
+// are read again only when GBK reads the whole head without a broken
+// sequence too, so a caller that decoded on trust confirms its guess at
+// little cost.
+EncodingChoice chooseEncoding(std::string_view head, InputEncoding asked, bool whole,
+                              std::size_t wellFormedUtf8 = 0);
 
 // Converts UTF-16 to UTF-8 as it arrives in blocks cut anywhere.
 class Utf16Reader {

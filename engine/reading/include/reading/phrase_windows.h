@@ -63,8 +63,9 @@ inline constexpr unsigned kShapesNotAfter = 1u << 0 | 1u << 4 | 1u << 7;
 // however many pairs the records give.
 class NeighbourShapes {
   public:
+    NeighbourShapes() = default;
     // Made from pairs and shape bits, pair << 16 | bit (repeats allowed).
-    explicit NeighbourShapes(std::vector<std::uint32_t> pairShapes = {});
+    explicit NeighbourShapes(const std::vector<std::uint32_t>& pairShapes);
 
     unsigned shapes(char a, char b) const {
         if (slots_.empty()) return 0;
@@ -82,6 +83,11 @@ class NeighbourShapes {
     }
 
   private:
+    static std::size_t slotsFor(std::size_t pairs);
+    void resize(std::size_t pairs);
+    // Puts `entry` in, or joins its shapes to its pair's slot; true when
+    // the pair is new.
+    bool add(std::uint32_t entry);
     std::size_t homeOf(std::uint32_t pair) const {
         return static_cast<std::size_t>(((pair + 1) * 0x9E3779B1u) >> shift_) & mask_;
     }

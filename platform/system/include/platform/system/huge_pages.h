@@ -14,4 +14,14 @@ namespace orv {
 // ignored.
 void preferHugePages(const void* data, std::size_t size);
 
+// The same for the heap's small blocks (those malloc serves from memory it
+// gets with brk): the heap is made to grow by `room` bytes at once, and the
+// whole 2 MiB pages of that room get the advice. A program that fills
+// megabytes of small blocks (tables, their indexes) at start-up then takes
+// a fault per 2 MiB rather than per 4 KiB. The resident size grows in steps
+// of 2 MiB where the blocks lie. Call once, first thing in a program's
+// main: it sets malloc's mmap threshold, which the caller may set again
+// afterwards.
+void preferHugePagesForHeap(std::size_t room);
+
 }  // namespace orv
