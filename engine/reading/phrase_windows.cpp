@@ -108,13 +108,20 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
     const std::size_t n = records.size();
     const char ch[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
 
+    // From the line ends forward, each found by memchr: a block of records
+    // may be one long line (thousands of phrases under one reading), which a
+    // backward search through every block would read byte by byte.
     lineAtBlock_.assign(n / kLineBlock + 1, 0);
-    for (std::size_t k = 1; k < lineAtBlock_.size(); ++k) {
-        const std::size_t from = (k - 1) * kLineBlock;
-        const std::size_t lf = records.substr(from, kLineBlock).rfind('\n');
-        lineAtBlock_[k] = lf == std::string_view::npos ? lineAtBlock_[k - 1]
-                                                       : static_cast<std::uint32_t>(from + lf + 1);
+    std::uint32_t lineAt = 0;
+    std::size_t block = 1;
+    for (std::size_t lf = records.find('\n'); lf != std::string_view::npos;
+         lf = records.find('\n', lf + 1)) {
+        for (; block < lineAtBlock_.size() && block * kLineBlock <= lf; ++block)
+            lineAtBlock_[block] = lineAt;
+        lineAt = static_cast<std::uint32_t>(lf + 1);
     }
+    for (; block < lineAtBlock_.size(); ++block)
+        lineAtBlock_[block] = lineAt;
 
     // A window can only be found where the character's two bytes stand at an
     // even offset in it, so only the places around them are kept: every
@@ -175,10 +182,7 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
         ++placeBits_;
     placeMask_ = placeBits_ >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << placeBits_) - 1;
     for (std::size_t t = 0; t < 3; ++t) {
-        // A fifth of the slots stay free: a probe that finds nothing ends
-        // within a few slots, most of them never reading the records.
-        const std::size_t slots = counts[t] == 0 ? 0 : counts[t] + counts[t] / 4 + 1;
-        tables_[t].slots.assign(slots, 0);
+        tables_[t].slots.assign(slotsFor(counts[t]), 0);
     }
     // In the order met, so that a window met again keeps its first place.
     for (const Visit& visit : visits) {
@@ -192,12 +196,19 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
         std::size_t held = 0;
         for (const std::uint32_t slot : table.slots)
             held += slot != 0;
-        if (held + held / 2 >= table.slots.size()) continue;
+        if (slotsFor(held) + slotsFor(held) / 2 >= table.slots.size()) continue;
         Table old = std::move(table);
-        table.slots.assign(held + held / 4 + 1, 0);
+        table.slots.assign(slotsFor(held), 0);
         for (const std::uint32_t slot : old.slots)
             if (slot != 0) insert(table, kWidths[t], (slot & placeMask_) - 1);
     }
+}
+
+std::size_t PhraseWindows::slotsFor(std::size_t windows) {
+    // Half of the slots stay free: most lookups find nothing, and with
+    // linear probing such a probe runs on to the next free slot, about
+    // thirteen slots on average with a fifth free but two or three with half.
+    return windows == 0 ? 0 : 2 * windows + 1;
 }
 
 std::uint32_t PhraseWindows::tagOf(std::uint64_t hash) const {
