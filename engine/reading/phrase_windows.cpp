@@ -61,9 +61,9 @@ constexpr auto kShapesEndingAt = [] {
 
 NeighbourShapes::NeighbourShapes(const std::vector<std::uint32_t>& pairShapes) {
     if (pairShapes.empty()) return;
-    // At most two thirds of the slots taken: a pair not there ends its
-    // probe within a few slots, and a character with thousands of pairs
-    // keeps them in few cache lines. Sized first for every entry, and again
+    // At most half of the slots taken: a pair not there (most places of a
+    // text) ends its probe within two or three slots, and a character with
+    // thousands of pairs keeps them in few cache lines. Sized first for every entry, and again
     // for the distinct pairs when repeats leave it much emptier; a repeat
     // joins its shapes to the slot its pair has, so no sort is needed.
     std::size_t distinct = 0;
@@ -79,7 +79,7 @@ NeighbourShapes::NeighbourShapes(const std::vector<std::uint32_t>& pairShapes) {
 
 std::size_t NeighbourShapes::slotsFor(std::size_t pairs) {
     unsigned bits = 1;
-    while ((std::size_t{1} << bits) * 2 < pairs * 3)
+    while ((std::size_t{1} << bits) < pairs * 2)
         ++bits;
     return std::size_t{1} << bits;
 }
