@@ -57,6 +57,57 @@ constexpr auto kShapesEndingAt = [] {
     return masks;
 }();
 
+// The shapes for each set of the bytes 1, 3, 5 and 7 before a place that
+// are no lead byte (bit k for the byte 2k + 1 before), and for each set of
+// the bytes 2, 4, 6 and 8 after it that are none (bit k for 2k + 2 after).
+constexpr auto kShapesOpenBefore = [] {
+    std::array<unsigned, 16> masks{};
+    for (unsigned clear = 0; clear < 16; ++clear)
+        for (std::size_t step = 0; step < 4; ++step)
+            if (clear >> step & 1) masks[clear] |= kShapesStartingAt[step];
+    return masks;
+}();
+constexpr auto kShapesClosedAfter = [] {
+    std::array<unsigned, 16> masks{};
+    for (unsigned clear = 0; clear < 16; ++clear)
+        for (std::size_t step = 0; step < 4; ++step)
+            if (clear >> step & 1) masks[clear] |= kShapesEndingAt[step];
+    return masks;
+}();
+
+// The shapes whose window around the character's bytes at `k` has no lead
+// byte right before and right after it. Away from the ends of the records
+// the eight bytes are read in two loads, without a branch on any of them:
+// which of them are lead bytes follows no pattern a branch could learn.
+unsigned wholeShapesAt(std::string_view records, std::size_t k) {
+    static_assert(std::endian::native == std::endian::little, "the loads read bytes lowest first");
+    const std::size_t n = records.size();
+    if (k >= 8 && k + 10 <= n) {
+        std::uint64_t before = 0;
+        std::uint64_t after = 0;
+        std::memcpy(&before, records.data() + k - 8, 8);  // bytes 8 to 1 before
+        std::memcpy(&after, records.data() + k + 2, 8);   // bytes 2 to 9 after
+        const unsigned leadBefore = static_cast<unsigned>((before >> 63 & 1) | (before >> 46 & 2) |
+                                                          (before >> 29 & 4) | (before >> 12 & 8));
+        const unsigned leadAfter = static_cast<unsigned>((after >> 7 & 1) | (after >> 22 & 2) |
+                                                         (after >> 37 & 4) | (after >> 52 & 8));
+        return kShapesOpenBefore[~leadBefore & 15] & kShapesClosedAfter[~leadAfter & 15];
+    }
+    unsigned open = 0;
+    for (std::size_t step = 0; step < 4; ++step) {
+        const std::size_t at = k - 2 * step;  // a window reaching back 2 * step bytes
+        if (2 * step <= k && (at == 0 || !gbk::isLeadByte(records[at - 1])))
+            open |= kShapesStartingAt[step];
+    }
+    unsigned closed = 0;
+    for (std::size_t step = 1; step <= 4; ++step) {
+        const std::size_t end = k + 2 * step;  // a window ending 2 * step bytes on
+        if (end <= n && (end == n || !gbk::isLeadByte(records[end])))
+            closed |= kShapesEndingAt[step - 1];
+    }
+    return open & closed;
+}
+
 }  // namespace
 
 NeighbourShapes::NeighbourShapes(const std::vector<std::uint32_t>& pairShapes) {
@@ -142,21 +193,7 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
     after.reserve(n / 5 + 8);
     for (std::size_t k = records.find(std::string_view(ch, 2)); k != std::string_view::npos;
          k = records.find(std::string_view(ch, 2), k + 1)) {
-        // The shapes whose window has no lead byte right before and right
-        // after it here: eight bytes read, not two per shape.
-        unsigned open = 0;
-        for (std::size_t step = 0; step < 4; ++step) {
-            const std::size_t at = k - 2 * step;  // a window reaching back 2 * step bytes
-            if (2 * step <= k && (at == 0 || !gbk::isLeadByte(records[at - 1])))
-                open |= kShapesStartingAt[step];
-        }
-        unsigned closed = 0;
-        for (std::size_t step = 1; step <= 4; ++step) {
-            const std::size_t end = k + 2 * step;  // a window ending 2 * step bytes on
-            if (end <= n && (end == n || !gbk::isLeadByte(records[end])))
-                closed |= kShapesEndingAt[step - 1];
-        }
-        for (unsigned shapes = open & closed; shapes != 0; shapes &= shapes - 1) {
+        for (unsigned shapes = wholeShapesAt(records, k); shapes != 0; shapes &= shapes - 1) {
             const auto shape = static_cast<std::uint8_t>(std::countr_zero(shapes));
             const auto [back, width] = kWindowShapes[shape];
             const std::size_t at = k - back;
