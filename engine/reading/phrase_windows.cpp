@@ -57,13 +57,64 @@ constexpr auto kShapesEndingAt = [] {
     return masks;
 }();
 
+// The shapes for each set of the bytes 1, 3, 5 and 7 before a place that
+// are no lead byte (bit k for the byte 2k + 1 before), and for each set of
+// the bytes 2, 4, 6 and 8 after it that are none (bit k for 2k + 2 after).
+constexpr auto kShapesOpenBefore = [] {
+    std::array<unsigned, 16> masks{};
+    for (unsigned clear = 0; clear < 16; ++clear)
+        for (std::size_t step = 0; step < 4; ++step)
+            if (clear >> step & 1) masks[clear] |= kShapesStartingAt[step];
+    return masks;
+}();
+constexpr auto kShapesClosedAfter = [] {
+    std::array<unsigned, 16> masks{};
+    for (unsigned clear = 0; clear < 16; ++clear)
+        for (std::size_t step = 0; step < 4; ++step)
+            if (clear >> step & 1) masks[clear] |= kShapesEndingAt[step];
+    return masks;
+}();
+
+// The shapes whose window around the character's bytes at `k` has no lead
+// byte right before and right after it. Away from the ends of the records
+// the eight bytes are read in two loads, without a branch on any of them:
+// which of them are lead bytes follows no pattern a branch could learn.
+unsigned wholeShapesAt(std::string_view records, std::size_t k) {
+    static_assert(std::endian::native == std::endian::little, "the loads read bytes lowest first");
+    const std::size_t n = records.size();
+    if (k >= 8 && k + 10 <= n) {
+        std::uint64_t before = 0;
+        std::uint64_t after = 0;
+        std::memcpy(&before, records.data() + k - 8, 8);  // bytes 8 to 1 before
+        std::memcpy(&after, records.data() + k + 2, 8);   // bytes 2 to 9 after
+        const unsigned leadBefore = static_cast<unsigned>((before >> 63 & 1) | (before >> 46 & 2) |
+                                                          (before >> 29 & 4) | (before >> 12 & 8));
+        const unsigned leadAfter = static_cast<unsigned>((after >> 7 & 1) | (after >> 22 & 2) |
+                                                         (after >> 37 & 4) | (after >> 52 & 8));
+        return kShapesOpenBefore[~leadBefore & 15] & kShapesClosedAfter[~leadAfter & 15];
+    }
+    unsigned open = 0;
+    for (std::size_t step = 0; step < 4; ++step) {
+        const std::size_t at = k - 2 * step;  // a window reaching back 2 * step bytes
+        if (2 * step <= k && (at == 0 || !gbk::isLeadByte(records[at - 1])))
+            open |= kShapesStartingAt[step];
+    }
+    unsigned closed = 0;
+    for (std::size_t step = 1; step <= 4; ++step) {
+        const std::size_t end = k + 2 * step;  // a window ending 2 * step bytes on
+        if (end <= n && (end == n || !gbk::isLeadByte(records[end])))
+            closed |= kShapesEndingAt[step - 1];
+    }
+    return open & closed;
+}
+
 }  // namespace
 
 NeighbourShapes::NeighbourShapes(const std::vector<std::uint32_t>& pairShapes) {
     if (pairShapes.empty()) return;
-    // At most two thirds of the slots taken: a pair not there ends its
-    // probe within a few slots, and a character with thousands of pairs
-    // keeps them in few cache lines. Sized first for every entry, and again
+    // At most half of the slots taken: a pair not there (most places of a
+    // text) ends its probe within two or three slots, and a character with
+    // thousands of pairs keeps them in few cache lines. Sized first for every entry, and again
     // for the distinct pairs when repeats leave it much emptier; a repeat
     // joins its shapes to the slot its pair has, so no sort is needed.
     std::size_t distinct = 0;
@@ -79,7 +130,7 @@ NeighbourShapes::NeighbourShapes(const std::vector<std::uint32_t>& pairShapes) {
 
 std::size_t NeighbourShapes::slotsFor(std::size_t pairs) {
     unsigned bits = 1;
-    while ((std::size_t{1} << bits) * 2 < pairs * 3)
+    while ((std::size_t{1} << bits) < pairs * 2)
         ++bits;
     return std::size_t{1} << bits;
 }
@@ -108,13 +159,20 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
     const std::size_t n = records.size();
     const char ch[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
 
+    // From the line ends forward, each found by memchr: a block of records
+    // may be one long line (thousands of phrases under one reading), which a
+    // backward search through every block would read byte by byte.
     lineAtBlock_.assign(n / kLineBlock + 1, 0);
-    for (std::size_t k = 1; k < lineAtBlock_.size(); ++k) {
-        const std::size_t from = (k - 1) * kLineBlock;
-        const std::size_t lf = records.substr(from, kLineBlock).rfind('\n');
-        lineAtBlock_[k] = lf == std::string_view::npos ? lineAtBlock_[k - 1]
-                                                       : static_cast<std::uint32_t>(from + lf + 1);
+    std::uint32_t lineAt = 0;
+    std::size_t block = 1;
+    for (std::size_t lf = records.find('\n'); lf != std::string_view::npos;
+         lf = records.find('\n', lf + 1)) {
+        for (; block < lineAtBlock_.size() && block * kLineBlock <= lf; ++block)
+            lineAtBlock_[block] = lineAt;
+        lineAt = static_cast<std::uint32_t>(lf + 1);
     }
+    for (; block < lineAtBlock_.size(); ++block)
+        lineAtBlock_[block] = lineAt;
 
     // A window can only be found where the character's two bytes stand at an
     // even offset in it, so only the places around them are kept: every
@@ -135,21 +193,7 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
     after.reserve(n / 5 + 8);
     for (std::size_t k = records.find(std::string_view(ch, 2)); k != std::string_view::npos;
          k = records.find(std::string_view(ch, 2), k + 1)) {
-        // The shapes whose window has no lead byte right before and right
-        // after it here: eight bytes read, not two per shape.
-        unsigned open = 0;
-        for (std::size_t step = 0; step < 4; ++step) {
-            const std::size_t at = k - 2 * step;  // a window reaching back 2 * step bytes
-            if (2 * step <= k && (at == 0 || !gbk::isLeadByte(records[at - 1])))
-                open |= kShapesStartingAt[step];
-        }
-        unsigned closed = 0;
-        for (std::size_t step = 1; step <= 4; ++step) {
-            const std::size_t end = k + 2 * step;  // a window ending 2 * step bytes on
-            if (end <= n && (end == n || !gbk::isLeadByte(records[end])))
-                closed |= kShapesEndingAt[step - 1];
-        }
-        for (unsigned shapes = open & closed; shapes != 0; shapes &= shapes - 1) {
+        for (unsigned shapes = wholeShapesAt(records, k); shapes != 0; shapes &= shapes - 1) {
             const auto shape = static_cast<std::uint8_t>(std::countr_zero(shapes));
             const auto [back, width] = kWindowShapes[shape];
             const std::size_t at = k - back;
@@ -175,10 +219,7 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
         ++placeBits_;
     placeMask_ = placeBits_ >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << placeBits_) - 1;
     for (std::size_t t = 0; t < 3; ++t) {
-        // A fifth of the slots stay free: a probe that finds nothing ends
-        // within a few slots, most of them never reading the records.
-        const std::size_t slots = counts[t] == 0 ? 0 : counts[t] + counts[t] / 4 + 1;
-        tables_[t].slots.assign(slots, 0);
+        tables_[t].slots.assign(slotsFor(counts[t]), 0);
     }
     // In the order met, so that a window met again keeps its first place.
     for (const Visit& visit : visits) {
@@ -192,12 +233,19 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
         std::size_t held = 0;
         for (const std::uint32_t slot : table.slots)
             held += slot != 0;
-        if (held + held / 2 >= table.slots.size()) continue;
+        if (slotsFor(held) + slotsFor(held) / 2 >= table.slots.size()) continue;
         Table old = std::move(table);
-        table.slots.assign(held + held / 4 + 1, 0);
+        table.slots.assign(slotsFor(held), 0);
         for (const std::uint32_t slot : old.slots)
             if (slot != 0) insert(table, kWidths[t], (slot & placeMask_) - 1);
     }
+}
+
+std::size_t PhraseWindows::slotsFor(std::size_t windows) {
+    // Half of the slots stay free: most lookups find nothing, and with
+    // linear probing such a probe runs on to the next free slot, about
+    // thirteen slots on average with a fifth free but two or three with half.
+    return windows == 0 ? 0 : 2 * windows + 1;
 }
 
 std::uint32_t PhraseWindows::tagOf(std::uint64_t hash) const {

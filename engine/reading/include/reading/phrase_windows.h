@@ -131,6 +131,8 @@ class PhraseWindows {
         std::vector<std::uint32_t> slots;
     };
 
+    // The slots of a table that holds `windows` windows.
+    static std::size_t slotsFor(std::size_t windows);
     void insert(Table& table, std::size_t width, std::size_t at);
     std::size_t lookUp(const Table& table, std::string_view window) const;
     std::uint32_t tagOf(std::uint64_t hash) const;
