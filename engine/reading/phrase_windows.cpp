@@ -57,23 +57,21 @@ constexpr auto kShapesEndingAt = [] {
     return masks;
 }();
 
+// For each set of four steps (bit k for step k), the shapes any of them
+// allows.
+constexpr std::array<unsigned, 16> shapesOfSteps(const std::array<unsigned, 4>& perStep) {
+    std::array<unsigned, 16> masks{};
+    for (unsigned steps = 0; steps < 16; ++steps)
+        for (std::size_t step = 0; step < 4; ++step)
+            if (steps >> step & 1) masks[steps] |= perStep[step];
+    return masks;
+}
+
 // The shapes for each set of the bytes 1, 3, 5 and 7 before a place that
 // are no lead byte (bit k for the byte 2k + 1 before), and for each set of
 // the bytes 2, 4, 6 and 8 after it that are none (bit k for 2k + 2 after).
-constexpr auto kShapesOpenBefore = [] {
-    std::array<unsigned, 16> masks{};
-    for (unsigned clear = 0; clear < 16; ++clear)
-        for (std::size_t step = 0; step < 4; ++step)
-            if (clear >> step & 1) masks[clear] |= kShapesStartingAt[step];
-    return masks;
-}();
-constexpr auto kShapesClosedAfter = [] {
-    std::array<unsigned, 16> masks{};
-    for (unsigned clear = 0; clear < 16; ++clear)
-        for (std::size_t step = 0; step < 4; ++step)
-            if (clear >> step & 1) masks[clear] |= kShapesEndingAt[step];
-    return masks;
-}();
+constexpr auto kShapesOpenBefore = shapesOfSteps(kShapesStartingAt);
+constexpr auto kShapesClosedAfter = shapesOfSteps(kShapesEndingAt);
 
 // The shapes whose window around the character's bytes at `k` has no lead
 // byte right before and right after it. Away from the ends of the records
@@ -114,9 +112,10 @@ NeighbourShapes::NeighbourShapes(const std::vector<std::uint32_t>& pairShapes) {
     if (pairShapes.empty()) return;
     // At most half of the slots taken: a pair not there (most places of a
     // text) ends its probe within two or three slots, and a character with
-    // thousands of pairs keeps them in few cache lines. Sized first for every entry, and again
-    // for the distinct pairs when repeats leave it much emptier; a repeat
-    // joins its shapes to the slot its pair has, so no sort is needed.
+    // thousands of pairs keeps them in few cache lines. Sized first for
+    // every entry, and again for the distinct pairs when repeats leave it
+    // much emptier; a repeat joins its shapes to the slot its pair has, so
+    // no sort is needed.
     std::size_t distinct = 0;
     resize(pairShapes.size());
     for (const std::uint32_t entry : pairShapes)
