@@ -31,13 +31,12 @@ class QuickKinds {
         : lookups_(lookups),
           thirdToneSandhi_(thirdToneSandhi),
           kind_(gbk::twoByteCodes, kUnknown),
-          bits_(kOwnBits) {
-        for (std::uint16_t kind : {kAlways, kAlwaysPolyphone}) {
-            for (std::uint64_t& word : bits_[kind].before)
-                word = ~std::uint64_t{0};
-            for (std::uint64_t& word : bits_[kind].after)
-                word = ~std::uint64_t{0};
-        }
+          words_{0, 0, ~std::uint64_t{0}, ~std::uint64_t{0}} {
+        // One word a side: clear for the kinds that never look around,
+        // set for those that always do.
+        const Bits none{0, 1, NeighbourBits::kOneWordShift};
+        const Bits all{2, 1, NeighbourBits::kOneWordShift};
+        bits_ = {none, none, all, all};
     }
 
     // Looks at the two-byte character at `i` of `text` (a lead byte with a
@@ -60,9 +59,13 @@ class QuickKinds {
         // with phrase records rule most places out; those of 一七八不 (and
         // of every character while third-tone sandhi is on) are all set,
         // those of the rest all clear: every kind takes the same branch.
-        const NeighbourBits& bits = bits_[kind];
-        const bool before = i >= 2 && bits.mayPrecede(text[i - 2], text[i - 1]);
-        const bool after = i + 4 <= text.size() && bits.mayFollow(text[i + 2], text[i + 3]);
+        const Bits bits = bits_[kind];
+        const std::uint64_t* words = words_.data() + bits.before;
+        const bool before =
+            i >= 2 && NeighbourBits::test(words, bits.shift, text[i - 2], text[i - 1]);
+        const bool after =
+            i + 4 <= text.size() &&
+            NeighbourBits::test(words + bits.after, bits.shift, text[i + 2], text[i + 3]);
         if ((before | after) && !(kind >= kOwnBits && ruledOut(kind, text, i, before, after)))
             return QuickLook::inContext;
         return kind >= kAlwaysPolyphone ? QuickLook::alonePolyphone : QuickLook::alone;
@@ -105,7 +108,12 @@ class QuickKinds {
         } else if (!facts.windows) {
             kind = kNever;
         } else {
-            bits_.push_back(facts.windows->neighbours());
+            const NeighbourBits& filter = facts.windows->neighbours();
+            const auto& words = filter.words();
+            bits_.push_back(Bits{static_cast<std::uint32_t>(words_.size()),
+                                 static_cast<std::uint16_t>(words.size() / 2),
+                                 static_cast<std::uint16_t>(filter.shift())});
+            words_.insert(words_.end(), words.begin(), words.end());
             windows_.push_back(facts.windows);
             kind = static_cast<std::uint16_t>(bits_.size() - 1);
         }
@@ -114,8 +122,17 @@ class QuickKinds {
 
     ConversionLookups& lookups_;
     bool thirdToneSandhi_;
-    std::vector<std::uint16_t> kind_;            // by character code
-    std::vector<NeighbourBits> bits_;            // by kind
+    std::vector<std::uint16_t> kind_;  // by character code
+    // Where a kind's neighbour bits are in words_, the side after as many
+    // words on from the side before, and their shift: eight bytes a kind,
+    // so that the kinds of the characters a text uses stay in the cache.
+    struct Bits {
+        std::uint32_t before;
+        std::uint16_t after;
+        std::uint16_t shift;
+    };
+    std::vector<Bits> bits_;                     // by kind
+    std::vector<std::uint64_t> words_;           // the neighbour bits of every kind
     std::vector<const PhraseWindows*> windows_;  // by kind, from kOwnBits on
 };
 

@@ -108,6 +108,16 @@ unsigned wholeShapesAt(std::string_view records, std::size_t k) {
 
 }  // namespace
 
+NeighbourBits::NeighbourBits(std::size_t pairs) {
+    // Eight bits a pair leave about one bit in eight set: a place whose
+    // neighbours the records do not have passes about one time in eight.
+    unsigned bits = 9;
+    while (bits < 15 && (std::size_t{1} << bits) < pairs * 8)
+        ++bits;
+    shift_ = 32 - bits;
+    words_.assign(2 * ((std::size_t{1} << bits) / 64), 0);
+}
+
 NeighbourShapes::NeighbourShapes(const std::vector<std::uint32_t>& pairShapes) {
     if (pairShapes.empty()) return;
     // At most half of the slots taken: a pair not there (most places of a
@@ -120,6 +130,7 @@ NeighbourShapes::NeighbourShapes(const std::vector<std::uint32_t>& pairShapes) {
     resize(pairShapes.size());
     for (const std::uint32_t entry : pairShapes)
         distinct += add(entry);
+    pairs_ = distinct;
     if (slotsFor(distinct) == slots_.size()) return;
     const std::vector<std::uint32_t> held = std::move(slots_);
     resize(distinct);
@@ -208,12 +219,13 @@ PhraseWindows::PhraseWindows(unsigned code, std::string_view records) : records_
                                 1u << shape);
         }
     }
+    before_ = NeighbourShapes(before);
+    after_ = NeighbourShapes(after);
+    neighbours_ = NeighbourBits(std::max(before_.pairs(), after_.pairs()));
     for (const std::uint32_t entry : before)
         neighbours_.addBefore(static_cast<char>(entry >> 24), static_cast<char>(entry >> 16));
     for (const std::uint32_t entry : after)
         neighbours_.addAfter(static_cast<char>(entry >> 24), static_cast<char>(entry >> 16));
-    before_ = NeighbourShapes(before);
-    after_ = NeighbourShapes(after);
     while (placeBits_ < 32 && (std::uint64_t{1} << placeBits_) <= n)
         ++placeBits_;
     placeMask_ = placeBits_ >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << placeBits_) - 1;

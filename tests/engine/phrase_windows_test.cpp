@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,81 @@ TEST(PhraseWindows, LongRecordsGiveWhatTheScanGives) {
         }
     }
     EXPECT_GT(matched, 1000);
+}
+
+// A GB2312 level-1 hanzi, the kind of character made-up phrases are made of.
+std::string randomHanzi(std::mt19937& rng) {
+    const auto lead = static_cast<char>(0xB0 + rng() % (0xD7 - 0xB0));
+    const auto trail = static_cast<char>(0xA1 + rng() % (0xFE - 0xA1 + 1));
+    return std::string{lead, trail};
+}
+
+// A character with thousands of phrases has thousands of different
+// neighbours. Its filter must still say no to most bytes it has never seen
+// beside the character (a full one sends every place to the slower look),
+// must never say no to bytes it has seen there, and the lookups must still
+// give what the scan gives.
+TEST(PhraseWindows, ManyNeighboursKeepTheFilterSharp) {
+    std::mt19937 rng(4096);
+    const std::string ch = HANG;
+    std::string records = "\nhang2";
+    std::vector<std::string> phrases;
+    std::vector<std::size_t> places;  // where the character stands in each, in bytes
+    for (int k = 0; k < 3000; ++k) {
+        const std::size_t length = 2 + rng() % 3;
+        const std::size_t place = rng() % length;
+        std::string phrase;
+        for (std::size_t c = 0; c < length; ++c)
+            phrase += c == place ? ch : randomHanzi(rng);
+        records += " " + phrase;
+        phrases.push_back(std::move(phrase));
+        places.push_back(2 * place);
+        if (k % 500 == 499) records += k % 1000 == 999 ? "\nxing2" : "\nheng2";
+    }
+    records += "\n";
+    const PhraseWindows windows(gbk::code(ch, 0), records);
+    const NeighbourBits& bits = windows.neighbours();
+
+    std::set<std::string> before;
+    std::set<std::string> after;
+    for (std::size_t k = 0; k < phrases.size(); ++k) {
+        const std::string& phrase = phrases[k];
+        const std::size_t at = places[k];
+        if (at >= 2) before.insert(phrase.substr(at - 2, 2));
+        if (at + 4 <= phrase.size()) after.insert(phrase.substr(at + 2, 2));
+    }
+    for (const std::string& pair : before)
+        ASSERT_TRUE(bits.mayPrecede(pair[0], pair[1]));
+    for (const std::string& pair : after)
+        ASSERT_TRUE(bits.mayFollow(pair[0], pair[1]));
+
+    int unseen = 0;
+    int passed = 0;
+    for (int k = 0; k < 4000; ++k) {
+        const std::string pair = randomHanzi(rng);
+        if (before.count(pair)) continue;
+        ++unseen;
+        passed += bits.mayPrecede(pair[0], pair[1]);
+    }
+    EXPECT_LT(passed * 4, unseen);  // a full filter passes them all
+
+    std::uniform_int_distribution<std::size_t> pick(0, phrases.size() - 1);
+    int matched = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        for (int k = 0; k < 6; ++k)
+            text += rng() % 2 ? phrases[pick(rng)] : randomHanzi(rng) + ch + randomHanzi(rng);
+        for (std::size_t pos = 0; pos + 1 < text.size(); pos += 2) {
+            if (text.compare(pos, 2, ch) != 0) continue;
+            const auto fast = resolveFromRecords(records, &windows, ch, text, pos, nullptr);
+            const auto slow = resolveFromRecords(records, nullptr, ch, text, pos, nullptr);
+            ASSERT_EQ(fast.has_value(), slow.has_value()) << round << " at " << pos;
+            if (!fast) continue;
+            ++matched;
+            ASSERT_EQ(fast->reading, slow->reading) << round << " at " << pos;
+        }
+    }
+    EXPECT_GT(matched, 100);
 }
 
 }  // namespace

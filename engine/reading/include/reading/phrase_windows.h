@@ -15,33 +15,55 @@
 namespace orv {
 
 // A filter of the bytes that stand beside a character in its phrase records:
-// one bit per hash of two bytes, 512 bits (a cache line) for the bytes right
-// before the character's two bytes and as many for those right after them.
-// mayPrecede(a, b) is false only when the bytes a b never stand right before
-// the character's bytes in a window of the records that could be found (see
-// PhraseWindows), and mayFollow(a, b) only when they never stand right after
-// them in one; a true answer may come from other bytes that share the bit.
-struct NeighbourBits {
-    std::uint64_t before[8] = {};
-    std::uint64_t after[8] = {};
+// one bit per hash of two bytes for the bytes right before the character's
+// two bytes, and as many for those right after them. mayPrecede(a, b) is
+// false only when the bytes a b never stand right before the character's
+// bytes in a window of the records that could be found (see PhraseWindows),
+// and mayFollow(a, b) only when they never stand right after them in one; a
+// true answer may come from other bytes that share the bit.
+//
+// A side has 512 bits (a cache line) or, for a character with many
+// neighbours, eight bits per neighbour up to 4 KiB: a filter that fills up
+// lets nearly every place through to the slower look, and a character with
+// thousands of phrases would then cost that look wherever it stands.
+class NeighbourBits {
+  public:
+    // A filter with room for `pairs` pairs a side, all bits clear.
+    explicit NeighbourBits(std::size_t pairs = 0);
 
-    bool mayPrecede(char a, char b) const { return test(before, a, b); }
-    bool mayFollow(char a, char b) const { return test(after, a, b); }
-    void addBefore(char a, char b) { set(before, a, b); }
-    void addAfter(char a, char b) { set(after, a, b); }
+    bool mayPrecede(char a, char b) const { return test(words_.data(), shift_, a, b); }
+    bool mayFollow(char a, char b) const { return test(words_.data() + side(), shift_, a, b); }
+    void addBefore(char a, char b) { set(words_.data(), a, b); }
+    void addAfter(char a, char b) { set(words_.data() + side(), a, b); }
 
-    static unsigned bitOf(char a, char b) {
+    // The words, the side before first, and the shift that picks a bit, for
+    // callers that keep the filters of many characters side by side.
+    const std::vector<std::uint64_t>& words() const { return words_; }
+    unsigned shift() const { return shift_; }
+
+    // The shift of a filter of one word a side.
+    static constexpr unsigned kOneWordShift = 26;
+
+    // Whether the bit of a b is set in the side `words` of a filter with
+    // `shift`.
+    static bool test(const std::uint64_t* words, unsigned shift, char a, char b) {
+        const unsigned bit = bitOf(shift, a, b);
+        return (words[bit >> 6] >> (bit & 63)) & 1;
+    }
+
+  private:
+    static unsigned bitOf(unsigned shift, char a, char b) {
         const unsigned pair = static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
-        return ((pair | 0x10000u) * 0x9E3779B1u) >> 23;
+        return ((pair | 0x10000u) * 0x9E3779B1u) >> shift;
     }
-    static bool test(const std::uint64_t (&bits)[8], char a, char b) {
-        const unsigned bit = bitOf(a, b);
-        return (bits[bit >> 6] >> (bit & 63)) & 1;
+    std::size_t side() const { return words_.size() / 2; }
+    void set(std::uint64_t* words, char a, char b) const {
+        const unsigned bit = bitOf(shift_, a, b);
+        words[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
-    static void set(std::uint64_t (&bits)[8], char a, char b) {
-        const unsigned bit = bitOf(a, b);
-        bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
-    }
+
+    std::vector<std::uint64_t> words_;  // the side before, then the side after
+    unsigned shift_ = 23;               // 32 - log2(bits a side)
 };
 
 // The windows tried around a character, in the order they are tried: four
@@ -66,6 +88,9 @@ class NeighbourShapes {
     NeighbourShapes() = default;
     // Made from pairs and shape bits, pair << 16 | bit (repeats allowed).
     explicit NeighbourShapes(const std::vector<std::uint32_t>& pairShapes);
+
+    // How many distinct pairs the table holds.
+    std::size_t pairs() const { return pairs_; }
 
     unsigned shapes(char a, char b) const {
         if (slots_.empty()) return 0;
@@ -95,6 +120,7 @@ class NeighbourShapes {
     std::vector<std::uint32_t> slots_;  // pair << 16 | shapes, 0 when free
     std::size_t mask_ = 0;
     unsigned shift_ = 0;
+    std::size_t pairs_ = 0;
 };
 
 class PhraseWindows {
