@@ -117,6 +117,25 @@ std::string randomRecords(std::mt19937& rng) {
     return records;
 }
 
+// Resolves every place of `ch` in `text` with the lookup and with the scan
+// through the records, which must agree: found or not, the reading and the
+// second reading. Gives the number of places a phrase decided.
+int expectLookupsAsTheScan(const PhraseWindows& windows, const std::string& records,
+                           const std::string& ch, const std::string& text, int round) {
+    int matched = 0;
+    for (std::size_t pos = 0; pos + 1 < text.size(); pos += gbk::charLength(text, pos)) {
+        if (text.compare(pos, 2, ch) != 0) continue;
+        const auto fast = resolveFromRecords(records, &windows, ch, text, pos, nullptr);
+        const auto slow = resolveFromRecords(records, nullptr, ch, text, pos, nullptr);
+        EXPECT_EQ(fast.has_value(), slow.has_value()) << round << " at " << pos;
+        if (!fast || !slow) continue;
+        ++matched;
+        EXPECT_EQ(fast->reading, slow->reading) << round << " at " << pos;
+        EXPECT_EQ(fast->second, slow->second) << round << " at " << pos;
+    }
+    return matched;
+}
+
 TEST(PhraseWindows, LookupsGiveWhatTheScanGives) {
     std::mt19937 rng(20261213);
     const std::string ch = "\xD0\xD0";
@@ -124,17 +143,8 @@ TEST(PhraseWindows, LookupsGiveWhatTheScanGives) {
     for (int round = 0; round < 400; ++round) {
         const std::string records = randomRecords(rng);
         const PhraseWindows windows(gbk::code(ch, 0), records);
-        const std::string text = randomText(rng, 12);
-        for (std::size_t pos = 0; pos + 1 < text.size(); pos += gbk::charLength(text, pos)) {
-            if (text.compare(pos, 2, ch) != 0) continue;
-            const auto fast = resolveFromRecords(records, &windows, ch, text, pos, nullptr);
-            const auto slow = resolveFromRecords(records, nullptr, ch, text, pos, nullptr);
-            ASSERT_EQ(fast.has_value(), slow.has_value()) << round << " at " << pos;
-            if (!fast) continue;
-            ++matched;
-            EXPECT_EQ(fast->reading, slow->reading) << round << " at " << pos;
-            EXPECT_EQ(fast->second, slow->second) << round << " at " << pos;
-        }
+        matched += expectLookupsAsTheScan(windows, records, ch, randomText(rng, 12), round);
+        if (::testing::Test::HasFailure()) return;
     }
     EXPECT_GT(matched, 100);  // the fixture does reach the phrases
 }
@@ -166,16 +176,8 @@ TEST(PhraseWindows, LongRecordsGiveWhatTheScanGives) {
         std::string text;
         for (int k = 0; k < 60; ++k)
             text += rng() % 4 ? phrases[pick(rng)] : randomText(rng, 2);
-        for (std::size_t pos = 0; pos + 1 < text.size(); pos += gbk::charLength(text, pos)) {
-            if (text.compare(pos, 2, ch) != 0) continue;
-            const auto fast = resolveFromRecords(records, &windows, ch, text, pos, nullptr);
-            const auto slow = resolveFromRecords(records, nullptr, ch, text, pos, nullptr);
-            ASSERT_EQ(fast.has_value(), slow.has_value()) << round << " at " << pos;
-            if (!fast) continue;
-            ++matched;
-            ASSERT_EQ(fast->reading, slow->reading) << round << " at " << pos;
-            ASSERT_EQ(fast->second, slow->second) << round << " at " << pos;
-        }
+        matched += expectLookupsAsTheScan(windows, records, ch, text, round);
+        if (::testing::Test::HasFailure()) return;
     }
     EXPECT_GT(matched, 1000);
 }
@@ -242,15 +244,8 @@ TEST(PhraseWindows, ManyNeighboursKeepTheFilterSharp) {
         std::string text;
         for (int k = 0; k < 6; ++k)
             text += rng() % 2 ? phrases[pick(rng)] : randomHanzi(rng) + ch + randomHanzi(rng);
-        for (std::size_t pos = 0; pos + 1 < text.size(); pos += 2) {
-            if (text.compare(pos, 2, ch) != 0) continue;
-            const auto fast = resolveFromRecords(records, &windows, ch, text, pos, nullptr);
-            const auto slow = resolveFromRecords(records, nullptr, ch, text, pos, nullptr);
-            ASSERT_EQ(fast.has_value(), slow.has_value()) << round << " at " << pos;
-            if (!fast) continue;
-            ++matched;
-            ASSERT_EQ(fast->reading, slow->reading) << round << " at " << pos;
-        }
+        matched += expectLookupsAsTheScan(windows, records, ch, text, round);
+        if (::testing::Test::HasFailure()) return;
     }
     EXPECT_GT(matched, 100);
 }
